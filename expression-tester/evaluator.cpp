@@ -1,0 +1,262 @@
+#include "expression-tester/evaluator.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "expression-tester/file_tests.h"
+#include "expression-tester/integer_text.h"
+#include "support/program.h"
+#include "support/quote.h"
+
+namespace tester {
+namespace {
+
+using support::quote_for_msg;
+
+// Groups are evaluated by recursion, and the kernel accepts more of them than the stack holds.
+constexpr int max_group_depth = 1000;
+
+// Up to this many words are read by their number rather than by precedence.
+constexpr std::size_t max_counted_words = 4;
+
+enum class Operands { strings, integers, files };
+
+struct BinaryOperator {
+    std::string_view word;
+    Operands operands;
+    bool (*holds_for_order)(std::partial_ordering) = nullptr;
+    bool (*holds_for_files)(const char*, const char*) = nullptr;
+    const char* length_refusal = nullptr;
+};
+
+constexpr BinaryOperator binary_operators[] = {
+    {"=", Operands::strings, std::is_eq},
+    {"==", Operands::strings, std::is_eq},
+    {"!=", Operands::strings, std::is_neq},
+    {"-eq", Operands::integers, std::is_eq},
+    {"-ne", Operands::integers, std::is_neq},
+    {"-lt", Operands::integers, std::is_lt},
+    {"-le", Operands::integers, std::is_lteq},
+    {"-gt", Operands::integers, std::is_gt},
+    {"-ge", Operands::integers, std::is_gteq},
+    {"-nt", Operands::files, nullptr, is_newer, "-nt does not accept -l"},
+    {"-ot", Operands::files, nullptr, is_older, "-ot does not accept -l"},
+    {"-ef", Operands::files, nullptr, is_same_file, "-ef does not accept -l"},
+};
+
+const BinaryOperator* find_binary_operator(std::string_view word) {
+    const auto* found = std::ranges::find(binary_operators, word, &BinaryOperator::word);
+    return found == std::end(binary_operators) ? nullptr : found;
+}
+
+bool is_binary_operator(std::string_view word) {
+    return find_binary_operator(word) != nullptr;
+}
+
+bool has_unary_form(std::string_view word) {
+    return word.size() == 2 && word[0] == '-';
+}
+
+bool is_unary_operator(std::string_view word) {
+    return std::string_view{"GLNOSabcdefghknoprstuwxz"}.find(word[1]) != std::string_view::npos;
+}
+
+struct Operand {
+    const char* word;
+    bool is_length;  // -l stood before it
+};
+
+// Parses by evaluating, without short cuts, so that an error is reported wherever it stands.
+class Evaluator {
+public:
+    explicit Evaluator(std::span<const char* const> arguments) : arg_vector{arguments} {}
+
+    bool eval_all() {
+        const bool value = eval_by_count(remaining());
+        if (remaining() > 0) syntax_error_exit("extra argument %s", quote_for_msg(word()));
+        return value;
+    }
+
+private:
+    bool eval_by_count(std::size_t count) {
+        assert(count > 0);
+        if (count == 1) return eval_string();
+        if (count == 2) return eval_two_arguments();
+        if (count == 3) return eval_three_arguments();
+        if (count == 4 && accept("!")) return !eval_three_arguments();
+        if (count == 4 && is_at("(") && is_at(")", 3)) return eval_enclosed(2);
+        return eval_expression();
+    }
+
+    bool eval_two_arguments() {
+        if (accept("!")) return !eval_string();
+        if (has_unary_form(word())) return eval_unary_operator();
+        missing_argument_error();
+    }
+
+    bool eval_three_arguments() {
+        if (is_binary_operator(word(1))) return eval_binary_operator(false);
+        if (accept("!")) return !eval_two_arguments();
+        if (is_at("(") && is_at(")", 2)) return eval_enclosed(1);
+        if (is_at("-a", 1) || is_at("-o", 1)) return eval_expression();
+        syntax_error_exit("%s: binary operator expected", word(1));
+    }
+
+    // Words between parentheses that the caller has already seen.
+    bool eval_enclosed(std::size_t count) {
+        advance_argument();
+        const bool value = eval_by_count(count);
+        advance_argument();
+        return value;
+    }
+
+    bool eval_expression() {
+        bool value = eval_conjunction();
+        while (accept("-o")) value |= eval_conjunction();
+        return value;
+    }
+
+    bool eval_conjunction() {
+        bool value = eval_term();
+        while (accept("-a")) value &= eval_term();
+        return value;
+    }
+
+    bool eval_term() {
+        bool negated = false;
+        while (accept("!")) negated = !negated;
+        return eval_primary() != negated;
+    }
+
+    bool eval_primary() {
+        require_word();
+        if (accept("(")) return eval_group();
+        if (remaining() >= 4 && is_at("-l") && is_binary_operator(word(2))) return eval_binary_operator(true);
+        if (remaining() >= 3 && is_binary_operator(word(1))) return eval_binary_operator(false);
+        if (has_unary_form(word())) return eval_unary_operator();
+        return eval_string();
+    }
+
+    bool eval_group() {
+        require_word();
+        if (++group_depth > max_group_depth) syntax_error_exit("parentheses nested too deeply");
+        const bool value = eval_by_count(group_size());
+        --group_depth;
+
+        if (remaining() == 0) syntax_error_exit("')' expected");
+        if (!accept(")")) syntax_error_exit("')' expected, found %s", word());
+        return value;
+    }
+
+    // A group's first word is an operand even if it is ")". A long group finds its own end.
+    std::size_t group_size() const {
+        for (std::size_t count = 1; count <= max_counted_words; ++count) {
+            if (is_at(")", count)) return count;
+        }
+        return remaining();
+    }
+
+    bool eval_string() { return *take_word() != '\0'; }
+
+    bool eval_unary_operator() {
+        if (!is_unary_operator(word())) syntax_error_exit("%s: unary operator expected", word());
+        const char letter = take_word()[1];
+        const char* operand = take_word();
+        switch (letter) {
+            case 'n': return *operand != '\0';
+            case 'z': return *operand == '\0';
+            case 't': return is_terminal(check_integer_operand(operand));
+            case 'o': return false;  // Asks for a shell option, and a program has none set.
+            default: return test_file(letter, operand);
+        }
+    }
+
+    bool eval_binary_operator(bool left_is_length) {
+        const Operand left = take_operand(left_is_length);
+        const BinaryOperator& binary = *find_binary_operator(take_word());
+        const Operand right = take_operand(remaining() >= 2 && is_at("-l"));
+
+        switch (binary.operands) {
+            case Operands::strings: return binary.holds_for_order(std::strcmp(left.word, right.word) <=> 0);
+            case Operands::integers: return binary.holds_for_order(compare_integers(left, right));
+            case Operands::files:
+                if (left.is_length || right.is_length) syntax_error_exit(binary.length_refusal);
+                return binary.holds_for_files(left.word, right.word);
+        }
+        std::abort();
+    }
+
+    std::strong_ordering compare_integers(const Operand& left, const Operand& right) const {
+        DecimalBuffer left_buffer;
+        DecimalBuffer right_buffer;
+        const std::string_view a = integer_of(left, left_buffer);
+        const std::string_view b = integer_of(right, right_buffer);
+        return compare_integer_strings(a, b);
+    }
+
+    std::string_view integer_of(const Operand& operand, DecimalBuffer& buffer) const {
+        if (operand.is_length) return u64_to_decimal(std::strlen(operand.word), buffer);
+        return check_integer_operand(operand.word);
+    }
+
+    std::string_view check_integer_operand(const char* operand) const {
+        const auto number = find_integer(operand);
+        if (!number) syntax_error_exit("invalid integer %s", quote_for_msg(operand));
+        return *number;
+    }
+
+    std::size_t remaining() const { return arg_vector.size() - arg_pos; }
+    const char* word(std::size_t ahead = 0) const { return arg_vector[arg_pos + ahead]; }
+    bool is_at(std::string_view text, std::size_t ahead = 0) const {
+        return ahead < remaining() && word(ahead) == text;
+    }
+    void advance_argument() { ++arg_pos; }
+
+    bool accept(std::string_view text) {
+        if (!is_at(text)) return false;
+        advance_argument();
+        return true;
+    }
+
+    const char* take_word() {
+        require_word();
+        return arg_vector[arg_pos++];
+    }
+
+    Operand take_operand(bool is_length) {
+        if (is_length) advance_argument();
+        return {take_word(), is_length};
+    }
+
+    void require_word() const {
+        if (remaining() == 0) missing_argument_error();
+    }
+
+    [[noreturn]] void missing_argument_error() const {
+        syntax_error_exit("missing argument after %s", quote_for_msg(arg_vector.back()));
+    }
+
+    [[noreturn]] void syntax_error_exit(const char* format, const char* argument = "") const {
+        std::fprintf(stderr, "%s: ", arg_vector.front());
+        std::fprintf(stderr, support::translate(format), argument);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+        std::exit(exit_error);
+    }
+
+    std::span<const char* const> arg_vector;
+    std::size_t arg_pos = 1;
+    int group_depth = 0;
+};
+
+}  // namespace
+
+bool evaluate(std::span<const char* const> arg_vector) {
+    return arg_vector.size() > 1 && Evaluator{arg_vector}.eval_all();
+}
+
+}  // namespace tester

@@ -1,0 +1,110 @@
+"""The grammar of `test`, its integers and its messages."""
+
+import itertools
+import operator
+import shlex
+
+import pytest
+
+from tests.harness import run_program
+
+TRUE = [
+    "x", "-n", "!", "(", "--help", "--version",
+    "! ''", "-n x", "-z ''",
+    "a = a", "a == a", "a != b", "! = !", "( = (", "! -z x", "( x )", "x -a y", "'' -o y",
+    "! a = b", "( ! '' )", "( -n x )", "! ( '' )",
+    "-l abc -eq 3", "3 -eq -l abc", "-l ab -lt -l abc", "-l abc = abc", "b = -l b", "-l = -l",
+    "' 5 ' -eq 5", "'\t+5' -eq 5",
+    "'' -a x -o y", "x -o '' -a ''", "! ! x -a ! '' -a y",
+    "( ( a = a ) -a ( b != c -o '' ) )", "( ) ) -a x", "( ! = ! ) -a !x",
+]  # fmt: skip
+
+FALSE = [
+    "", "''", "! x", "-n ''", "-z x", "-o errexit",
+    "a = b", "a != a", "a = -l b", "( '' )", "x -a ''", "! x -o y",
+    "( x -o '' ) -a ''", "! x -a y -a z", "! ! ! x -o ''",
+]  # fmt: skip
+
+MALFORMED = {
+    "a b": "missing argument after 'b'",
+    "( x": "missing argument after 'x'",
+    "'' -a -f": "missing argument after '-f'",
+    "a -a b -o": "missing argument after '-o'",
+    "a -a b -a !": "missing argument after '!'",
+    "a -a b -a (": "missing argument after '('",
+    "-q x": "-q: unary operator expected",
+    "x -o -q y z": "-q: unary operator expected",
+    "x y z": "y: binary operator expected",
+    "a '<' b": "<: binary operator expected",
+    "a = a b": "extra argument 'b'",
+    "-n a ]": "a: binary operator expected",
+    "5x -eq 6y": "invalid integer '5x'",
+    "'' -eq 0": "invalid integer ''",
+    "0 -eq +-1": "invalid integer '+-1'",
+    "3 -eq -l": "invalid integer '-l'",
+    "x -o 1 -eq '1 2'": "invalid integer '1 2'",
+    "-t tty": "invalid integer 'tty'",
+    "-l a -nt b": "-nt does not accept -l",
+    "a -ot -l b": "-ot does not accept -l",
+    "-l a -ef -l b": "-ef does not accept -l",
+    "x -a ( a = a": "')' expected",
+    "( a = a %s -a b": "')' expected, found %s",
+}
+
+
+def outcome(*words, **options):
+    result = run_program("test", *words, **options)
+    assert result.stdout == ""
+    return result.returncode, result.stderr
+
+
+@pytest.mark.parametrize("expression", TRUE + FALSE)
+def test_value(expression):
+    assert outcome(*shlex.split(expression)) == (0 if expression in TRUE else 1, "")
+
+
+@pytest.mark.parametrize("expression", MALFORMED)
+def test_malformed_expression(expression):
+    assert outcome(*shlex.split(expression)) == (2, f"test: {MALFORMED[expression]}\n")
+
+
+@pytest.mark.parametrize("name", ["eq", "ne", "lt", "le", "gt", "ge"])
+def test_integers_of_any_size_compare_as_in_python(name):
+    numbers = ["-" + "9" * 30, "-10", "-09", "-0", "0", "007", "+7", "1" * 30, "1" * 29 + "2"]
+    for a, b in itertools.product(numbers, repeat=2):
+        assert outcome(a, f"-{name}", b) == (0 if getattr(operator, name)(int(a), int(b)) else 1, ""), (a, b)
+
+
+@pytest.mark.parametrize(
+    "locale, quoted",
+    [("C", r"'\303\251\n\'\342\200\231\377'"), ("C.UTF-8", r"‘é\n'\’\377’")],
+)
+def test_operands_are_quoted_for_the_locale(locale, quoted):
+    operand = "é\n'’".encode() + b"\xff"
+    assert outcome("-t", operand, env={"LC_ALL": locale}) == (2, f"test: invalid integer {quoted}\n")
+
+
+@pytest.mark.parametrize(
+    "aliases, linked, quoted",
+    [
+        (b"# ANSI_X3.4-1968 GB18030\nother GB18030\n\t* utf-8\n", False, "‘b’".encode()),
+        (b"ANSI_X3.4-1968 gb18030\n* UTF-8\n", False, b"\xa1\xaeb\xa1\xaf"),
+        (b"x" * 5000, False, b"'b'"),
+        (b"* UTF-8\n", True, b"'b'"),
+    ],
+)
+def test_charset_aliases_choose_the_marks(tmp_path, aliases, linked, quoted):
+    (tmp_path / ("real" if linked else "charset.alias")).write_bytes(aliases)
+    if linked:
+        (tmp_path / "charset.alias").symlink_to("real")
+    _, message = outcome("a", "b", env={"CHARSETALIASDIR": tmp_path})
+    assert message.encode(errors="surrogateescape") == b"test: missing argument after " + quoted + b"\n"
+
+
+def test_huge_expressions_end_without_a_signal():
+    too_deep = (2, "test: parentheses nested too deeply\n")
+    assert outcome(*["("] * 500, "a", "=", "a", *[")"] * 500) == (0, "")
+    assert outcome(*["("] * 100_000, "x", *[")"] * 100_000) == too_deep
+    assert outcome("(", "x", *["-a", "(", ")"] * 50_000) == too_deep
+    assert outcome(*["!"] * 100_001, "x") == (1, "")
+    assert outcome(*["(", "x", ")", "-a"] * 30_000, "x") == (0, "")
