@@ -1,0 +1,68 @@
+#include "socks-check/line_reader.h"
+
+#include <algorithm>
+
+#include "socks-check/password.h"
+
+namespace socks {
+namespace {
+
+constexpr std::size_t max_piece_size = 8191;
+constexpr std::size_t max_words = 10;
+constexpr std::string_view blanks = " \t";
+
+// As fgets, whose result would not tell how far a line with a NUL byte goes.
+std::string read_piece(std::FILE* stream) {
+    std::string piece;
+    while (piece.size() < max_piece_size && !piece.ends_with('\n')) {
+        const int c = std::getc(stream);
+        if (c == EOF) break;
+        piece += static_cast<char>(c);
+    }
+    return piece;
+}
+
+}  // namespace
+
+bool LineReader::next() {
+    remember_cut_piece();
+    piece_ = read_piece(stream_);
+    text_ = piece_.c_str();
+    if (text_.ends_with('\n')) text_.remove_suffix(1);
+    ++number_;
+    return !piece_.empty() && !std::ferror(stream_);
+}
+
+std::vector<std::string_view> LineReader::words() const {
+    std::vector<std::string_view> words;
+    std::size_t start = text_.find_first_not_of(blanks);
+    while (start != std::string_view::npos && text_[start] != '#' && words.size() < max_words) {
+        const std::size_t end = text_.find_first_of(blanks, start);
+        words.push_back(text_.substr(start, end - start));
+        start = text_.find_first_not_of(blanks, end);
+    }
+    return words;
+}
+
+std::string LineReader::censored(std::string_view part) const {
+    const auto offset = static_cast<std::size_t>(part.data() - text_.data());
+    const std::optional<std::size_t> secret = password_start();
+    if (!secret || *secret >= offset + part.size()) return std::string{part};
+    return std::string{part.substr(0, std::max(*secret, offset) - offset)} + "********";
+}
+
+// The cut may fall inside a password, or inside its key.
+void LineReader::remember_cut_piece() {
+    const bool was_cut = piece_.size() == max_piece_size && !piece_.ends_with('\n');
+    inside_password_ = was_cut && password_start();
+    lead_in_ = was_cut ? piece_.substr(piece_.size() - password_key.size()) : "";
+}
+
+std::optional<std::size_t> LineReader::password_start() const {
+    if (inside_password_) return 0;
+    const std::optional<std::size_t> start = find_password(lead_in_ + piece_);
+    if (!start) return std::nullopt;
+    return std::max(*start, lead_in_.size()) - lead_in_.size();
+}
+
+}  // namespace socks

@@ -1,0 +1,16 @@
+// Finds the password in a line that does not parse, so that a message can leave it out.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace socks {
+
+constexpr std::string_view password_key = "default_pass";
+
+// Where the value begins if the line names the password key, however badly it is spelt or punctuated.
+// Nothing tells where such a value ends, so all the rest of the line is secret.
+std::optional<std::size_t> find_password(std::string_view line);
+
+}  // namespace socks
