@@ -1,0 +1,105 @@
+// Reads the options, and runs the parser into the XML handler.
+#include "converter/mirelo_app.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "converter/messages.h"
+
+using namespace OpenSP;
+
+namespace {
+
+// The library's own -x moves to this key, which no letter has, and keeps its long name.
+constexpr char libraryOptionX = '\xff';
+
+struct OwnOption {
+    char letter;
+    const char* name;
+};
+
+constexpr OwnOption ownOptions[] = {
+    {'x', "xml-output-option"},
+    {'d', "entity_output_location"},
+    {'l', "dtd_location"},
+};
+
+}  // namespace
+
+MireloApp::MireloApp() : ParserApp{"unicode"} {
+    outputCodingSystem_ = utf8();
+    changeOptionRegistration('x', libraryOptionX);
+    for (const OwnOption& option : ownOptions) {
+        registerOption(option.letter, option.name, MireloAppMessages::optionArgument,
+                       MireloAppMessages::optionHelp);
+    }
+    registerInfo(MireloAppMessages::info1);
+    registerInfo(MireloAppMessages::info2);
+    registerInfo(MireloAppMessages::info3);
+}
+
+void MireloApp::processOption(AppChar option, const AppChar* argument) {
+    switch (option) {
+        case 'b': setEncoding(argument); break;
+        case 'd': settings_.entityOutputLocation = argument; break;
+        case 'l': settings_.dtdLocation = argument; break;
+        case 'x': setOutputOption(argument); break;
+        case libraryOptionX: ParserApp::processOption('x', argument); break;
+        case 'c': catalogs_.emplace_back(argument); [[fallthrough]];
+        default: ParserApp::processOption(option, argument);
+    }
+}
+
+int MireloApp::processSysid(const StringC& systemId) {
+    if (settings_.options.comment) options_.eventsWanted.addCommentDecls();
+    if (settings_.options.cdata) options_.eventsWanted.addMarkedSections();
+    if (settings_.options.writesFiles()) protectInputs(systemId);
+    try {
+        const int status = ParserApp::processSysid(systemId);
+        return host_.writeFailed() ? EXIT_FAILURE : status;
+    } catch (const FatalProblem&) {
+        return EXIT_FAILURE;
+    }
+}
+
+ErrorCountEventHandler* MireloApp::makeEventHandler() {
+    auto document =
+        std::make_unique<OutputFile>(STDOUT_FILENO, widen("standard output"), LineEnds::translated, host_);
+    return new XmlOutputEventHandler{settings_, std::move(document), protectedFiles_, host_};
+}
+
+const CodingSystem* MireloApp::utf8() const {
+    return codingSystemKit_->makeCodingSystem("UTF-8", false);
+}
+
+void MireloApp::setEncoding(const AppChar* name) {
+    ParserApp::processOption('b', name);
+    settings_.encodingName = outputCodingSystem_ ? host_.decode(name) : CharString{};
+    // XML without an encoding name is UTF-8.
+    if (!outputCodingSystem_) outputCodingSystem_ = utf8();
+    settings_.isUtf8 = outputCodingSystem_ == utf8();
+}
+
+void MireloApp::setOutputOption(std::string_view name) {
+    constexpr std::string_view negation = "no-";
+    const bool value = !name.starts_with(negation);
+    if (!value) name.remove_prefix(negation.size());
+    if (!settings_.options.set(name, value)) {
+        host_.report(MireloAppMessages::unknownOutputOption, host_.decode(std::string{name}));
+    }
+}
+
+// The handler hears of every other input, but not of these.
+void MireloApp::protectInputs(const StringC& document) {
+    protectedFiles_.addSystemId(document);
+    protectedFiles_.addDescriptor(STDOUT_FILENO);
+    for (const std::string& catalog : catalogs_) protectedFiles_.addSystemId(convertInput(catalog.c_str()));
+
+    const char* listed = std::getenv("SGML_CATALOG_FILES");
+    std::istringstream list{listed ? listed : ""};
+    for (std::string catalog; std::getline(list, catalog, PATH_SEPARATOR);) {
+        protectedFiles_.addSystemId(convertInput(catalog.c_str()));
+    }
+}

@@ -1,0 +1,24 @@
+// The converter's command line, on top of the parser library's.
+#pragma once
+
+#include "converter/xml_output_event_handler.h"
+
+class MireloApp final : public OpenSP::ParserApp {
+public:
+    MireloApp();
+
+    void processOption(AppChar option, const AppChar* argument) override;
+    int processSysid(const OpenSP::StringC& systemId) override;
+    OpenSP::ErrorCountEventHandler* makeEventHandler() override;
+
+private:
+    const OpenSP::CodingSystem* utf8() const;
+    void setEncoding(const AppChar* name);
+    void setOutputOption(std::string_view name);
+    void protectInputs(const OpenSP::StringC& document);
+
+    OpenSP::OutputSettings settings_;
+    std::vector<std::string> catalogs_;
+    OpenSP::Host host_{*this};
+    OpenSP::ProtectedFiles protectedFiles_{host_};
+};

@@ -1,0 +1,119 @@
+// Turns system identifiers, which come from the document, into paths that are safe to write.
+#include "converter/output_directory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <climits>
+
+#include "converter/messages.h"
+#include "converter/xml_text.h"
+
+namespace OpenSP {
+namespace {
+
+namespace Messages = XmlOutputHandlerMessages;
+
+constexpr int mostVersions = 99;
+
+// Empty when the path names no directory, or only the root.
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// A dangling link counts, since writing to it would create a file elsewhere.
+bool isTaken(const std::string& path) {
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+mode_t modeForDirectoryIn(const std::string& parent) {
+    struct stat status;
+    return ::stat(parent.c_str(), &status) == 0 ? status.st_mode & ACCESSPERMS : ACCESSPERMS;
+}
+
+}  // namespace
+
+OutputDirectory::OutputDirectory(const std::string& location, Chars encodingName,
+                                 const OutputOptionSet& options, const ProtectedFiles& protectedFiles,
+                                 Host& host)
+    : location_{location.empty() ? "." : location},
+      encodingName_{encodingName},
+      options_{options},
+      protectedFiles_{protectedFiles},
+      host_{host} {}
+
+std::string OutputDirectory::prepareDeclarationFile(std::string_view name) const {
+    const std::string path = location_ + '/' + std::string{name};
+    return prepare(path, host_.decode(path));
+}
+
+std::string OutputDirectory::prepareEntityFile(Chars systemId) const {
+    std::string path = location_ + '/' + relativePathOf(systemId);
+    setXmlExtension(path);
+    return prepare(path, systemId);
+}
+
+std::unique_ptr<OutputFile> OutputDirectory::create(const std::string& path) const {
+    const CharString name = host_.decode(path);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (options_.overwrite ? O_TRUNC : O_EXCL);
+    const int descriptor = protectedFiles_.includes(path) ? -1 : ::open(path.c_str(), flags, DEFFILEMODE);
+    if (descriptor < 0) host_.fail(Messages::cannotOpenOutput, name);
+
+    auto file = std::make_unique<OutputFile>(descriptor, name, LineEnds::raw, host_);
+    if (!encodingName_.empty()) file->write(XmlText{}.writeXmlDeclaration(encodingName_).chars());
+    return file;
+}
+
+std::string OutputDirectory::prepare(std::string path, Chars shownAs) const {
+    if (path.size() >= PATH_MAX) host_.fail(Messages::cannotOpenOutput, host_.decode(path));
+    const std::string directory = directoryOf(path);
+    // The file's own name is followed only when an existing one may be written to.
+    if (!leadsInto(directory, location_) || (options_.overwrite && !leadsInto(path, location_))) {
+        if (!options_.writeOutsideOutdir) host_.fail(Messages::outsideOutputDirectory, shownAs);
+        host_.report(Messages::outsideOutputDirectory, shownAs);
+    }
+    makeDirectories(directory);
+    if (!options_.overwrite) chooseFreshFileName(path);
+    return path;
+}
+
+std::string OutputDirectory::relativePathOf(Chars systemId) const {
+    std::string path = host_.encode(systemId);
+    if (const size_t colon = path.find(':'); colon != std::string::npos) {
+        path.erase(0, colon + 1);
+    } else if (path.starts_with('/')) {
+        host_.report(Messages::removingLeadingSlashes, systemId);
+    }
+    return path.erase(0, path.find_first_not_of('/'));
+}
+
+// A failure is only reported: opening the file will fail too, and end the run.
+void OutputDirectory::makeDirectories(const std::string& path) const {
+    if (path.empty() || isDirectory(path)) return;
+    const std::string parent = directoryOf(path);
+    makeDirectories(parent);
+    if (mayCreate(path)) ::mkdir(path.c_str(), modeForDirectoryIn(parent));
+    if (!isDirectory(path)) host_.report(Messages::cannotCreateDirectory, host_.decode(path));
+}
+
+// A path that ends inside the location may still pass through directories outside it.
+bool OutputDirectory::mayCreate(const std::string& directory) const {
+    return options_.writeOutsideOutdir || location_.starts_with(directory) || leadsInto(directory, location_);
+}
+
+void OutputDirectory::chooseFreshFileName(std::string& path) const {
+    const std::string wanted = path;
+    for (int version = 1; isTaken(path); ++version) {
+        if (version > mostVersions) host_.fail(Messages::tooManyVersions, host_.decode(wanted));
+        path = wanted + '.' + std::to_string(version);
+    }
+}
+
+}  // namespace OpenSP

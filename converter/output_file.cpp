@@ -1,0 +1,57 @@
+// The chain of streams from characters to a descriptor.
+#include "converter/output_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace OpenSP {
+namespace {
+
+void writeCharRef(OutputCharStream& stream, Char character) {
+    stream << "&#" << static_cast<unsigned long>(character) << ';';
+}
+
+}  // namespace
+
+CheckedOutputByteStream::CheckedOutputByteStream(int descriptor, Chars name, Host& host)
+    : descriptor_{descriptor}, name_{name}, host_{host} {
+    ptr_ = buffer_.data();
+    end_ = ptr_ + buffer_.size();
+}
+
+CheckedOutputByteStream::~CheckedOutputByteStream() {
+    flush();
+    if (::close(descriptor_) != 0) noteError(errno);
+}
+
+void CheckedOutputByteStream::flush() {
+    for (const char* next = buffer_.data(); next < ptr_ && !failed_;) {
+        const ssize_t written = ::write(descriptor_, next, static_cast<size_t>(ptr_ - next));
+        if (written >= 0) {
+            next += written;
+        } else if (errno != EINTR) {
+            noteError(errno);
+        }
+    }
+    ptr_ = buffer_.data();
+}
+
+void CheckedOutputByteStream::flushBuf(char byte) {
+    flush();
+    *ptr_++ = byte;
+}
+
+void CheckedOutputByteStream::noteError(int error) {
+    if (!failed_) host_.reportWriteError(name_, error);
+    failed_ = true;
+}
+
+OutputFile::OutputFile(int descriptor, Chars name, LineEnds lineEnds, Host& host)
+    : bytes_{descriptor, name, host},
+      chars_{std::make_unique<EncodeOutputCharStream>(&bytes_, host.app().outputCodingSystem())} {
+    if (lineEnds == LineEnds::translated) chars_ = std::make_unique<RecordOutputCharStream>(chars_.release());
+    chars_->setEscaper(writeCharRef);
+}
+
+}  // namespace OpenSP

@@ -1,0 +1,33 @@
+// File names and where they lead.
+#pragma once
+
+#include <sys/types.h>
+
+#include <compare>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace OpenSP {
+
+// Tells one regular file from another, whatever its names. Other kinds of file have none.
+struct FileId {
+    dev_t device;
+    ino_t inode;
+
+    static std::optional<FileId> of(const std::string& path);
+    static std::optional<FileId> of(int descriptor);
+
+    auto operator<=>(const FileId&) const = default;
+};
+
+// The absolute path without links, "." or ".." that `path` will lead to once its missing parts exist.
+// Empty when that cannot be told, as in a loop of links.
+std::filesystem::path resolvePath(const std::filesystem::path& path);
+
+// Whether `path` leads to `directory` or to something below it.
+bool leadsInto(const std::filesystem::path& path, const std::filesystem::path& directory);
+
+void setXmlExtension(std::string& path);
+
+}  // namespace OpenSP

@@ -1,0 +1,316 @@
+// Routes each event to the class that renders it.
+#include "converter/xml_output_event_handler.h"
+
+#include <exception>
+#include <utility>
+
+#include "converter/messages.h"
+#include "converter/prolog.h"
+
+namespace OpenSP {
+namespace {
+
+namespace Messages = XmlOutputHandlerMessages;
+
+// Expanded entities have no declaration file to include.
+OutputOptionSet effective(OutputOptionSet options) {
+    if (options.expandInternal) options.internalDecl = false;
+    if (options.expandExternal) options.externalDecl = false;
+    return options;
+}
+
+bool hasContent(const ElementType& element, ElementDefinition::DeclaredContent content) {
+    return element.definition() && element.definition()->declaredContent() == content;
+}
+
+Chars targetOf(Chars instruction) {
+    return instruction.substr(0, instruction.find_first_of(widen(" \t\r\n")));
+}
+
+// XML reserves this name in any letter case.
+bool isXmlDeclaration(Chars target) {
+    const auto sameLetter = [](Char any, char lower) { return (any | 0x20) == static_cast<Char>(lower); };
+    return std::ranges::equal(target, std::string_view{"xml"}, sameLetter);
+}
+
+bool isName(Chars target) {
+    if (target.empty() || !isNameCharacter(target[0]) || target[0] == '-' || target[0] == '.') return false;
+    return std::ranges::all_of(target, [](Char c) { return isNameCharacter(c) || (c >= '0' && c <= '9'); });
+}
+
+// Null for an input that belongs to no entity, such as an SGML declaration from a catalog.
+const Entity* entityOf(const InputSource& input) {
+    return input.currentLocation().origin()->entity();
+}
+
+}  // namespace
+
+XmlOutputEventHandler::XmlOutputEventHandler(const OutputSettings& settings,
+                                             std::unique_ptr<OutputFile> document,
+                                             ProtectedFiles& protectedFiles, Host& host)
+    : host_{host},
+      locationScope_{host.app()},
+      protectedFiles_{protectedFiles},
+      options_{effective(settings.options)},
+      document_{std::move(document)},
+      names_{options_},
+      cdataSections_{out_, *host.app().outputCodingSystem()},
+      entityFiles_{
+          OutputDirectory{settings.entityOutputLocation, settings.isUtf8 ? Chars{} : settings.encodingName,
+                          options_, protectedFiles, host},
+          options_, host},
+      references_{out_, entityFiles_, host},
+      startTags_{out_, options_, names_, references_, host.app()} {
+    if (settings.dtdLocation) dtdLocation_ = host.decode(*settings.dtdLocation);
+    out_.writeXmlDeclaration(settings.encodingName) << recordEnd;
+}
+
+XmlOutputEventHandler::~XmlOutputEventHandler() {
+    references_.cutShort();
+    if (std::uncaught_exceptions() == 0) out_ << recordEnd;
+    document_->write(out_.chars());
+}
+
+void XmlOutputEventHandler::message(MessageEvent* event) {
+    host_.app().dispatchMessage(event->message());
+    ErrorCountEventHandler::message(event);
+}
+
+void XmlOutputEventHandler::data(DataEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    const Chars text{event->data(), event->dataLength()};
+    if (cdataMode_) {
+        cdataSections_.writeCdataSectionChars(text);
+    } else if (event->entity() && !options_.expandInternal) {
+        references_.writeReference(view(event->entity()->name()), XmlText{}.writeEscapedChars(text).chars(),
+                                   InternalForm::cdata);
+    } else {
+        out_.writeEscapedChars(text);
+    }
+
+    if (unsigned long serial = 0; !cdataMode_ && event->isRe(serial)) {
+        references_.recordEndWritten(event->location().origin().pointer());
+    } else {
+        references_.dataWritten();
+    }
+    deliverWhenFull();
+}
+
+void XmlOutputEventHandler::startElement(StartElementEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    cdataSections_.close();
+    startTags_.write(*event, isEmptyElement(*event->elementType()));
+    references_.startTagWritten();
+    if (options_.cdata && hasContent(*event->elementType(), ElementDefinition::cdata)) cdataMode_ = true;
+}
+
+void XmlOutputEventHandler::endElement(EndElementEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    leaveCdataMode();
+    if (!isEmptyElement(*event->elementType())) out_ << "</" << names_.of(*event->elementType()) << '>';
+    references_.endTagWritten();
+    deliverWhenFull();
+}
+
+void XmlOutputEventHandler::pi(PiEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    const Chars text{event->data(), event->dataLength()};
+    const Chars target = targetOf(text);
+    if (isXmlDeclaration(target)) return;
+
+    if (!isName(target)) {
+        host_.reportAt(event->location(), Messages::piWithoutName);
+    } else if (options_.piEscape) {
+        (out_ << "<?").writeEscapedChars(text) << "?>";
+    } else if (contains(text, "?>")) {
+        host_.reportAt(event->location(), Messages::piHoldsDelimiter);
+    } else {
+        out_ << "<?" << text << "?>";
+    }
+}
+
+void XmlOutputEventHandler::sdataEntity(SdataEntityEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    host_.app().setNextLocation(event->location());
+    const Chars name = view(event->entity()->name());
+    const bool asPi = options_.sdataAsPis;
+
+    XmlText xml;
+    if (asPi) xml << "<?sdataEntity " << name << ' ';
+    xml.writeEscapedChars({event->data(), event->dataLength()},
+                          {.apostrophes = asPi && !options_.expandInternal});
+    if (asPi) xml << " ?>";
+
+    if (options_.expandInternal) {
+        out_ << xml.chars();
+    } else {
+        references_.writeReference(name, xml.chars(), asPi ? InternalForm::sdataPi : InternalForm::sdata);
+    }
+    references_.dataWritten();
+}
+
+void XmlOutputEventHandler::externalDataEntity(ExternalDataEntityEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    host_.fail(Messages::externalDataEntityReference, view(event->entity()->name()));
+}
+
+void XmlOutputEventHandler::subdocEntity(SubdocEntityEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    host_.app().setNextLocation(event->location());
+    if (options_.expandExternal) return parseSubdocument(*event);
+    out_.writeEntityRef(view(event->entity()->name()));
+    references_.dataWritten();
+}
+
+void XmlOutputEventHandler::startDtd(StartDtdEvent* event) {
+    inDtd_ = true;
+    delete event;
+}
+
+void XmlOutputEventHandler::endDtd(EndDtdEvent* event) {
+    inDtd_ = false;
+    delete event;
+}
+
+// The entities of a link process declaration are no more content than those of a DTD.
+void XmlOutputEventHandler::startLpd(StartLpdEvent* event) {
+    inDtd_ = true;
+    delete event;
+}
+
+void XmlOutputEventHandler::endLpd(EndLpdEvent* event) {
+    inDtd_ = false;
+    delete event;
+}
+
+void XmlOutputEventHandler::endProlog(EndPrologEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    // The command line does not name the document when a catalog does.
+    if (options_.writesFiles()) protectedFiles_.addSourceOf(event->location());
+    // An entity that is read later must survive the files that are written before it.
+    Dtd::ConstEntityIter entities = event->dtd().generalEntityIter();
+    while (const Entity* entity = entities.nextTemp()) protect(*entity);
+
+    // A subdocument has a prolog too, for which XML has no place.
+    if (std::exchange(prologWritten_, true)) return;
+    entityFiles_.openDeclarationFiles();
+    Prolog{out_, event->dtd(), dtdLocation_, options_, names_, host_}.write(entityFiles_);
+}
+
+void XmlOutputEventHandler::sgmlDecl(SgmlDeclEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    names_.useSyntax(event->instanceSyntax());
+    if (options_.writesFiles()) protectedFiles_.addSystemId(event->implySystemId());
+}
+
+void XmlOutputEventHandler::commentDecl(CommentDeclEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    if (inDtd_ || !options_.comment) return;
+    std::optional<CharString> text;
+    for (MarkupIter item{event->markup()}; item.valid(); item.advance()) {
+        if (item.type() != Markup::comment) continue;
+        if (!text) text.emplace();
+        *text += Chars{item.charsPointer(), item.charsLength()};
+    }
+    if (text) out_.writeComment(*text);
+}
+
+void XmlOutputEventHandler::markedSectionStart(MarkedSectionStartEvent* event) {
+    if (options_.cdata && event->status() == MarkedSectionEvent::cdata) cdataMode_ = true;
+    delete event;
+}
+
+void XmlOutputEventHandler::markedSectionEnd(MarkedSectionEndEvent* event) {
+    if (event->status() == MarkedSectionEvent::cdata) leaveCdataMode();
+    delete event;
+}
+
+void XmlOutputEventHandler::entityDefaulted(EntityDefaultedEvent* event) {
+    const std::unique_ptr<Event> owned{event};
+    const StringC* systemId = event->entity().systemIdPointer();
+    if (options_.reportEntities && systemId)
+        (out_ << "<?entityResolved ").writePiChars(view(*systemId)) << " ?>";
+}
+
+void XmlOutputEventHandler::inputOpened(InputSource* input) {
+    const Entity* entity = entityOf(*input);
+    if (entity) protect(*entity);
+    if (inDtd_) return;
+    if (isReported(entity)) writeInputOpened(entity);
+    if (isLeftAsReference(entity)) references_.entityOpened(*entity, *input->currentLocation().origin());
+}
+
+void XmlOutputEventHandler::inputClosed(InputSource* input) {
+    if (inDtd_) return;
+    const Entity* entity = entityOf(*input);
+    if (isLeftAsReference(entity)) references_.entityClosed();
+    if (isReported(entity)) out_ << "<?inputClosed ?>";
+}
+
+bool XmlOutputEventHandler::isEmptyElement(const ElementType& element) const {
+    return options_.empty && hasContent(element, ElementDefinition::empty);
+}
+
+bool XmlOutputEventHandler::isReported(const Entity* entity) const {
+    return options_.reportInputSources && (!entity || entity->asExternalEntity());
+}
+
+bool XmlOutputEventHandler::isLeftAsReference(const Entity* entity) const {
+    // Parameter entities only ever supply parts of declarations.
+    if (!entity || entity->declType() != EntityDecl::generalEntity) return false;
+    if (entity->asExternalEntity()) return !options_.expandExternal;
+    if (entity->asInternalEntity()) return !options_.expandInternal;
+    host_.fail(Messages::unexpectedEntityType, view(entity->name()));
+}
+
+void XmlOutputEventHandler::writeInputOpened(const Entity* entity) {
+    const auto writeIdentifier = [&](std::string_view label, const StringC* (Entity::*identifier)() const) {
+        const StringC* value = entity ? (entity->*identifier)() : nullptr;
+        out_ << ' ' << label << "=\"";
+        out_.writePiChars(value ? CharString{view(*value)} : widen("NULL")) << '"';
+    };
+    out_ << "<?inputOpened";
+    writeIdentifier("effectiveSystemID", &Entity::effectiveSystemIdPointer);
+    writeIdentifier("systemID", &Entity::systemIdPointer);
+    writeIdentifier("publicID", &Entity::publicIdPointer);
+    out_ << " ?>";
+}
+
+void XmlOutputEventHandler::parseSubdocument(const SubdocEntityEvent& event) {
+    // The parser does not notice a subdocument that includes itself.
+    constexpr int deepestNesting = 64;
+    if (++subdocDepth_ > deepestNesting) host_.fail(Messages::subdocsTooDeep, view(event.entity()->name()));
+
+    SgmlParser::Params params;
+    params.entityType = SgmlParser::Params::subdoc;
+    params.sysid = event.entity()->externalId().effectiveSystemId();
+    params.origin = event.entityOrigin()->copy();
+    params.parent = &host_.app().parser();
+    params.subdocInheritActiveLinkTypes = true;
+    params.subdocReferenced = true;
+    SgmlParser parser{params};
+    const LocationScope locationScope{host_.app()};
+    parser.parseAll(*this, cancelPtr());
+    --subdocDepth_;
+}
+
+void XmlOutputEventHandler::protect(const Entity& entity) {
+    const StringC* systemId = entity.effectiveSystemIdPointer();
+    if (options_.writesFiles() && systemId && !entity.asExternalDataEntity())
+        protectedFiles_.addSystemId(*systemId);
+}
+
+void XmlOutputEventHandler::leaveCdataMode() {
+    cdataMode_ = false;
+    cdataSections_.close();
+}
+
+void XmlOutputEventHandler::deliverWhenFull() {
+    constexpr size_t batch = 2048;
+    if (out_.size() < batch || references_.pending()) return;
+    document_->write(out_.chars());
+    out_.truncate(0);
+    if (host_.writeFailed()) throw FatalProblem{};
+}
+
+}  // namespace OpenSP
