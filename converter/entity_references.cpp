@@ -61,11 +61,10 @@ void EntityReferences::dataWritten() {
 }
 
 void EntityReferences::recordEndWritten(const Origin* origin) {
-    for (auto span = spans_.rbegin(); span != spans_.rend(); ++span) {
-        const bool precedesEntity = span->origin != origin && span->start + 1 == out_.size();
-        if (!precedesEntity) break;
-        ++span->start;
-    }
+    const auto precedes = [&](const Span& span) {
+        return span.origin != origin && span.start + 1 == out_.size();
+    };
+    for (auto span = spans_.rbegin(); span != spans_.rend() && precedes(*span); ++span) ++span->start;
 }
 
 void EntityReferences::writeReference(Chars name, Chars xml, InternalForm form) {

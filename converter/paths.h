@@ -3,10 +3,10 @@
 
 #include <sys/types.h>
 
-#include <compare>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace OpenSP {
 
@@ -18,7 +18,9 @@ struct FileId {
     static std::optional<FileId> of(const std::string& path);
     static std::optional<FileId> of(int descriptor);
 
-    auto operator<=>(const FileId&) const = default;
+    bool operator<(const FileId& other) const {
+        return std::tie(device, inode) < std::tie(other.device, other.inode);
+    }
 };
 
 // The absolute path without links, "." or ".." that `path` will lead to once its missing parts exist.

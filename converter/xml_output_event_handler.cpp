@@ -232,12 +232,16 @@ void XmlOutputEventHandler::entityDefaulted(EntityDefaultedEvent* event) {
         (out_ << "<?entityResolved ").writePiChars(view(*systemId)) << " ?>";
 }
 
-void XmlOutputEventHandler::inputOpened(InputSource* input) {
+void XmlOutputEventHandler::inputOpened(InputSource* input) try {
     const Entity* entity = entityOf(*input);
     if (entity) protect(*entity);
     if (inDtd_) return;
     if (isReported(entity)) writeInputOpened(entity);
     if (isLeftAsReference(entity)) references_.entityOpened(*entity, *input->currentLocation().origin());
+} catch (const FatalProblem&) {
+    // The parser takes charge of an input only after telling us of it.
+    delete input;
+    throw;
 }
 
 void XmlOutputEventHandler::inputClosed(InputSource* input) {
