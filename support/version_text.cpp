@@ -71,10 +71,10 @@ void print_version_text_va(std::FILE* stream, const char* command, const char* p
 }
 
 void print_report_address_lines() {
-    std::printf(translate("\nReport bugs to: %s\n"), "bug-hobwerk@example.org");
+    std::printf(translate("\nReport bugs to: %s\n"), bug_address);
     std::printf(translate("Report %s bugs to: %s\n"), packager, "https://bugs.example.org/");
-    std::printf(translate("%s home page: <%s>\n"), "hobwerk", "https://example.org/hobwerk/");
-    std::printf(translate("General help using this software: <%s>\n"), "https://example.org/help/");
+    std::printf(translate("%s home page: <%s>\n"), "hobwerk", home_page_address);
+    std::printf(translate("General help using this software: <%s>\n"), help_address);
 }
 
 }  // namespace support

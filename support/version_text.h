@@ -9,6 +9,10 @@
 
 namespace support {
 
+inline constexpr const char* bug_address = "bug-hobwerk@example.org";
+inline constexpr const char* home_page_address = "https://example.org/hobwerk/";
+inline constexpr const char* help_address = "https://example.org/help/";
+
 // `command` may be null. There must be an author; those after the ninth become "others".
 void print_version_text_n(std::FILE* stream, const char* command, const char* package, const char* version,
                           std::span<const char* const> authors);

@@ -1,0 +1,95 @@
+#include "support/backup.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+#include "support/descriptor_numbers.h"
+#include "support/file_name.h"
+#include "support/word_match.h"
+
+namespace support {
+namespace {
+
+// Backup numbers stay decimal texts, since a directory may hold one too large for any integer.
+
+// The N of an entry "<prefix>N~"; empty for any other entry.
+std::string_view backup_number(std::string_view entry, std::string_view prefix) {
+    if (!entry.starts_with(prefix)) return {};
+    entry.remove_prefix(prefix.size());
+    if (!entry.ends_with('~') || entry.starts_with('0')) return {};
+    entry.remove_suffix(1);
+    return entry.find_first_not_of("0123456789") == std::string_view::npos ? entry : std::string_view{};
+}
+
+// Empty when the file has no numbered backup, or its directory cannot be read.
+std::string highest_backup_number(std::string_view file) {
+    std::string highest;
+    const DirectoryStream directory = opendir_avoid_std_fds(dir_part_or_die(file).c_str());
+    if (!directory) return highest;
+    const std::string prefix = std::string{base_name(file)} + ".~";
+    while (const dirent* entry = readdir(directory.get())) {
+        if (entry->d_ino == 0) continue;
+        const std::string_view number = backup_number(entry->d_name, prefix);
+        if (number.size() == highest.size() ? number > highest : number.size() > highest.size()) {
+            highest = number;
+        }
+    }
+    return highest;
+}
+
+std::string incremented(std::string number) {
+    for (auto digit = number.rbegin(); digit != number.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return number;
+        }
+        *digit = '0';
+    }
+    return '1' + number;
+}
+
+std::size_t longest_name_beside(std::string_view name) {
+    const std::string directory = dir_part_or_die(name);
+    errno = 0;
+    const long limit = pathconf(directory.c_str(), _PC_NAME_MAX);
+    if (limit >= 0) return static_cast<std::size_t>(limit);
+    return errno != 0 ? NAME_MAX : SIZE_MAX;
+}
+
+std::string with_suffix_that_fits(std::string_view file, std::string_view suffix) {
+    std::string name = std::string{file}.append(suffix);
+    const std::size_t length = base_name(name).size();
+    if (length <= _POSIX_NAME_MAX) return name;
+    const std::size_t limit = longest_name_beside(name);
+    if (length <= limit) return name;
+    const std::size_t base_start = name.size() - final_component(name).size();
+    return std::string{file.substr(0, base_start + limit - 1)} + '~';
+}
+
+}  // namespace
+
+std::string backup_suffix = "~";
+
+backup_kind backup_kind_match(const char* context, const char* word) {
+    const auto index = match_word_or_die(context, word, {backup_words, backup_word_kinds}, on_bad_argument);
+    if (index < 0) std::abort();
+    return backup_word_kinds[static_cast<std::size_t>(index)];
+}
+
+backup_kind backup_kind_from_option(const char* context, const char* word) {
+    return word && *word ? backup_kind_match(context, word) : existing_backups;
+}
+
+backup_kind backup_kind_from_option_or_env(const char* context, const char* word) {
+    if (word && *word) return backup_kind_match(context, word);
+    return backup_kind_from_option("$VERSION_CONTROL", std::getenv("VERSION_CONTROL"));
+}
+
+std::string make_backup_name(std::string_view file, backup_kind kind) {
+    const std::string highest = kind == suffix_backups ? "" : highest_backup_number(file);
+    const bool numbered = kind == numbered_backups || !highest.empty();
+    return with_suffix_that_fits(file, numbered ? ".~" + incremented(highest) + '~' : backup_suffix);
+}
+
+}  // namespace support

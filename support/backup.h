@@ -1,0 +1,36 @@
+// Choosing a backup method, and naming a backup file.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace support {
+
+enum class backup_kind {
+    backups_off,
+    suffix_backups,    // name~
+    existing_backups,  // numbered if the file has numbered backups already, else with the suffix
+    numbered_backups,  // name.~1~
+};
+using enum backup_kind;
+
+inline constexpr std::array<std::string_view, 8> backup_words{"none",     "off", "simple",   "never",
+                                                              "existing", "nil", "numbered", "t"};
+inline constexpr std::array backup_word_kinds{backups_off,      backups_off,      suffix_backups,
+                                              suffix_backups,   existing_backups, existing_backups,
+                                              numbered_backups, numbered_backups};
+
+extern std::string backup_suffix;
+
+// A bad word is reported as an argument for `context` and ends in on_bad_argument.
+backup_kind backup_kind_match(const char* context, const char* word);
+
+// A null or empty word means existing_backups; the second asks $VERSION_CONTROL first.
+backup_kind backup_kind_from_option(const char* context, const char* word);
+backup_kind backup_kind_from_option_or_env(const char* context, const char* word);
+
+// `kind` is not backups_off. A name too long for its directory ends in a plain "~" instead.
+std::string make_backup_name(std::string_view file, backup_kind kind);
+
+}  // namespace support
