@@ -1,0 +1,58 @@
+// How the copy engine is to work during one run, and how a copy can end.
+#pragma once
+
+#include <sys/types.h>
+
+#include "support/backup.h"
+#include "support/file_identity.h"
+
+namespace installer {
+
+// The engine knows one way each to treat a link as source and a destination that exists.
+enum class follow_kind { follow_links = 4 };
+enum class prompt_kind { never_ask = 4 };
+
+enum class sparse_kind {
+    SPARSE_NEVER = 1,
+    SPARSE_AUTO,    // holes where a sparse source has them
+    SPARSE_ALWAYS,  // holes wherever a whole block is zero
+};
+using enum sparse_kind;
+
+enum class reflink_kind { REFLINK_NEVER, REFLINK_AUTO, REFLINK_ALWAYS };
+using enum reflink_kind;
+
+struct copy_options {
+    support::backup_kind backup_type{};
+    follow_kind follow_mode{};
+    prompt_kind prompt_mode{};
+    sparse_kind sparse_mode{};
+    mode_t new_file_mode = 0;
+    bool specials_as_regular = false;
+    bool remove_existing_dest = false;
+    bool hard_link = false;
+    bool privileged_chown = false;
+    bool privileged_perms = false;
+    bool keep_times = false;
+    bool copy_data = false;
+    bool apply_new_file_mode = false;
+    bool symbolic_link = false;
+    bool verbose = false;
+    reflink_kind reflink_mode{};
+    support::ChainHashPtr<support::file_identity> dest_identities;  // the files made in this run
+    support::ChainHashPtr<support::file_identity> src_identities;
+};
+
+// Whatever went wrong has been reported.
+enum class copy_outcome { copied, copied_without_times, failed };
+
+// Switches everything off and notes whether we are root.
+void init_copy_options(copy_options& options);
+
+// From now on, a copy does not overwrite an earlier one of this run.
+void create_dest_identities(copy_options& options);
+
+// Aborts for a record that contradicts itself.
+void valid_options(const copy_options& options);
+
+}  // namespace installer

@@ -1,0 +1,78 @@
+#include "installer/install_file.h"
+
+#include <error.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "installer/compare.h"
+#include "installer/copy.h"
+#include "support/file_times.h"
+#include "support/program.h"
+#include "support/report.h"
+
+namespace installer {
+namespace {
+
+using support::report_failure;
+using support::report_fatal;
+
+void strip(const char* program, const char* file) {
+    const std::string operand = std::string{*file == '-' ? "./" : ""} + file;  // lest it pass for an option
+    std::fflush(stdout);  // Else a child that reports a failure would write what is buffered once more.
+    const pid_t child = fork();
+    if (child < 0) report_fatal(errno, "fork system call failed");
+    if (child == 0) {
+        execlp(program, program, operand.c_str(), nullptr);
+        error(0, errno, support::translate("cannot run %s"), program);
+        _exit(EXIT_FAILURE);
+    }
+
+    int status = 0;
+    if (waitpid(child, &status, 0) < 0) report_fatal(errno, "waiting for strip");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        report_fatal(0, "strip process terminated abnormally");
+}
+
+bool set_times(const char* file, const support::FileStatus& source) {
+    return support::set_times_by_name(file, support::times_of(source)) ||
+           report_failure(errno, "cannot set time stamps for %s", file);
+}
+
+// The owner comes first: changing it clears set-ID bits, and those must never apply to the wrong user.
+bool set_owner_and_mode(const char* file, const install_settings& settings) {
+    const bool keeps_owner =
+        settings.owner_id == support::same_owner && settings.group_id == support::same_group;
+    if (!keeps_owner && lchown(file, settings.owner_id, settings.group_id) != 0) {
+        return report_failure(errno, "cannot change ownership of %s", file);
+    }
+    return chmod(file, settings.file_mode) == 0 ||
+           report_failure(errno, "cannot change permissions of %s", file);
+}
+
+}  // namespace
+
+bool install_one_file(const char* source, const char* destination, const install_settings& settings) {
+    std::optional<support::FileStatus> original;  // from before the copy changes its access time
+    if (settings.copy.keep_times) {
+        original = support::file_status(source);
+        if (!original) return report_failure(errno, "cannot stat %s", source);
+    }
+
+    bool times_right = true;
+    if (!settings.compare_first || needs_copy(source, destination, settings)) {
+        const copy_outcome outcome = copy_entry(source, destination, false, settings.copy);
+        if (outcome == copy_outcome::failed) return false;
+        times_right = outcome == copy_outcome::copied;
+    }
+    if (settings.strip_files) strip(settings.strip_program, destination);
+    if (original && (settings.strip_files || !S_ISREG(original->st_mode))) {
+        times_right &= set_times(destination, *original);
+    }
+    return set_owner_and_mode(destination, settings) && times_right;
+}
+
+}  // namespace installer

@@ -1,0 +1,17 @@
+// Whether making room for a copy would take its source away.
+#pragma once
+
+#include "support/file_status.h"
+
+namespace installer {
+
+// Whether `entry` is the source's own directory entry, a symbolic link that the source leads through, or
+// the entry at which it arrives. Another hard link of the same file is none of these.
+bool source_leads_through(const char* source, const char* entry);
+
+// Whether replacing the destination is to be refused as a copy of a file onto itself. `source_file` is
+// what the source resolves to, and `destination_entry` describes a link itself.
+bool is_same_file(const char* source, const support::FileStatus& source_file, const char* destination,
+                  const support::FileStatus& destination_entry, bool with_backup);
+
+}  // namespace installer

@@ -1,0 +1,148 @@
+"""What becomes of an existing destination, and that the source comes to no harm."""
+
+import os
+
+import pytest
+
+from tests.installer.driver import create, fails, install, succeeds, tree
+
+
+def test_a_destination_is_replaced_not_written_to():
+    create({"a": "new", "old": "old", "soft": "-> old", "dangling": "-> none"})
+    os.link("old", "hard")
+    os.link("a", "twin")
+    for name in ("hard", "soft", "dangling", "twin"):
+        assert succeeds(f"-v a {name}") == f"removed '{name}'\n'a' -> '{name}'\n"
+    assert tree() == {"old": "old"} | dict.fromkeys(["a", "hard", "soft", "dangling", "twin"], "new")
+    assert os.stat("a").st_nlink == 1
+
+
+def test_the_remaining_operands_are_tried():
+    create({"a": "1", "sub/a": "2", "b": "3", "c": "4", "dir/b/": ""})
+    assert fails("none sub a sub/a b c dir") == [
+        "cannot stat 'none': No such file or directory",
+        "omitting directory 'sub'",
+        "will not overwrite just-created 'dir/a' with 'sub/a'",
+        "cannot overwrite directory 'dir/b' with non-directory",
+    ]
+    assert (tree()["dir/a"], tree()["dir/c"]) == ("1", "4")
+
+
+def test_numbered_backups_let_a_name_come_twice():
+    create({"a": "1", "sub/a": "2", "dir/": ""})
+    succeeds("--backup=t a sub/a dir")
+    assert tree() == {"a": "1", "sub/a": "2", "dir/a": "2", "dir/a.~1~": "1"}
+
+
+@pytest.mark.parametrize("option", ["", "-b"])
+@pytest.mark.parametrize(
+    "source, destination", [("a", "a"), ("a", "./a"), ("link", "a"), ("link", "link"), ("far", "link")]
+)
+def test_a_file_is_not_copied_onto_itself(option, source, destination):
+    create({"a": "A", "link": "-> a", "far": "-> link"})
+    os.link("a", "twin")
+    before = tree()
+    assert fails(f"{option} {source} {destination}") == [f"'{source}' and '{destination}' are the same file"]
+    assert tree() == before
+
+
+@pytest.mark.parametrize(
+    "options, env, others, backup",
+    [
+        ("-b", {}, ["f.~0~", "f.~1a~", "f.~1~x", "f.~~", "g.~5~"], "f~"),
+        ("-b", {}, ["f.~2~", "f.~10~"], "f.~11~"),
+        ("-b", {}, ["f.~1~", f"f.~{'9' * 30}~"], f"f.~{10**30}~"),
+        ("--backup=nu", {}, [], "f.~1~"),
+        ("--backup=simple", {"VERSION_CONTROL": "t"}, ["f.~1~"], "f~"),
+        ("--backup=", {"VERSION_CONTROL": "t"}, [], "f.~1~"),
+        ("-b", {"SIMPLE_BACKUP_SUFFIX": ".env"}, [], "f.env"),
+        ("-S .old", {"SIMPLE_BACKUP_SUFFIX": ".env"}, [], "f.old"),
+    ],
+)
+def test_backup_names(options, env, others, backup):
+    bystanders = {"a": "new"} | {f"dir/{name}": "other" for name in others}
+    create(bystanders | {"dir/f": "old"})
+    assert succeeds(f"-v {options} a dir/f", env=env) == f"'a' -> 'dir/f' (backup: 'dir/{backup}')\n"
+    assert tree() == bystanders | {"dir/f": "new", f"dir/{backup}": "old"}
+
+
+def test_backups_can_be_turned_off():
+    create({"a": "new", "f": "old"})
+    succeeds("--backup=off -S .old a f")
+    assert tree() == {"a": "new", "f": "new"}
+
+
+@pytest.mark.parametrize("room, kept", [(3, 3), (0, 1)])
+def test_a_backup_name_is_cut_to_fit(room, kept):
+    limit = os.pathconf(".", "PC_NAME_MAX")
+    name = "n" * (limit - room)
+    create({"a": "new", name: "old"})
+    succeeds(f"-S .orig a ./{name}")
+    assert tree() == {"a": "new", name: "new", "n" * (limit - kept) + "~": "old"}
+
+
+@pytest.mark.parametrize("backup", ["source", "-> real"])
+@pytest.mark.parametrize("source", ["a~", "./a~", "here/a~", "sub/link", "far"])
+def test_a_backup_never_destroys_the_source(source, backup):
+    create({"a": "old", "a~": backup, "real": "source", "here": "-> .", "sub/link": "-> ../a~"})
+    os.symlink(os.path.abspath("sub/link"), "far")
+    os.link("a~", "twin", follow_symlinks=False)
+    before = tree()
+    assert fails(f"-b {source} a") == [f"backing up 'a' would destroy source;  '{source}' not copied"]
+    assert tree() == before
+
+
+def test_a_backup_may_replace_another_link_to_the_source():
+    create({"a": "old", "source": "new"})
+    os.link("source", "a~")
+    succeeds("-b source a")
+    assert tree() == {"a": "new", "a~": "old", "source": "new"}
+
+
+@pytest.mark.parametrize("option", ["", "-b"])
+def test_an_unreadable_source_leaves_the_destination_alone(option):
+    files = {"a": "new", "f": "old", "f~": "older"}
+    create(files)
+    os.chmod("a", 0)
+    assert fails(f"{option} a f", unprivileged=True) == ["cannot open 'a' for reading: Permission denied"]
+    os.chmod("a", 0o644)
+    assert tree() == files
+
+
+@pytest.mark.parametrize(
+    "fault, on, messages",
+    [
+        ("write:error=ENOSPC:when=2", "f", ["error writing 'f': No space left on device",
+                                            "failed to extend 'f': No space left on device"]),
+        ("read:error=EIO", "a", ["error reading 'a': Input/output error",
+                                 "failed to extend 'f': Input/output error"]),
+        ("fsetxattr:error=EIO", "f", ["setting permissions for 'f': Input/output error"]),
+        ("close:error=EDQUOT", "f", ["failed to close 'f': Disk quota exceeded"]),
+    ],
+)  # fmt: skip
+def test_the_backup_returns_after_a_failed_copy(fault, on, messages):
+    files = {"a": "x" * 200_000, "f": "old"}
+    create(files)
+    output = "'a' -> 'f' (backup: 'f~')\n'f~' -> 'f' (unbackup)\n"
+    assert install("-bv a f", fault=fault, on=on) == (1, output, messages)
+    assert tree() == files
+
+
+@pytest.mark.parametrize(
+    "line, message",
+    [
+        ("a dir/f", "cannot remove 'dir/f'"),
+        ("-b a dir/f", "cannot backup 'dir/f'"),
+        ("a dir/new", "cannot create regular file 'dir/new'"),
+    ],
+)
+def test_a_directory_that_may_not_be_written(line, message):
+    create({"a": "new", "dir/f": "old"})
+    os.chmod("dir", 0o555)
+    assert fails(line, unprivileged=True) == [f"{message}: Permission denied"]
+
+
+def test_a_link_that_appears_in_place_of_the_destination_is_not_followed():
+    create({"a": "new", "f": "-> victim"})
+    assert fails("a f", fault="unlink:retval=0") == ["not writing through dangling symlink 'f'"]
+    assert not os.path.exists("victim")
