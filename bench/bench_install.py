@@ -41,10 +41,11 @@ def large_file(scratch):
 
 
 def sparse_file(scratch):
-    wide = write_pieces(scratch / "wide", 100, 10 * GIB)
-    narrow = write_pieces(scratch / "narrow", 100, 200 * MIB)
+    # Both spacings are whole MiB: unaligned writes are slower, with or without holes between them.
+    wide = write_pieces(scratch / "wide", 128, 10 * GIB)
+    narrow = write_pieces(scratch / "narrow", 128, 256 * MIB)
     ours, baseline = best_of(15, lambda: copy_time(INSTALL, wide), lambda: copy_time(INSTALL, narrow))
-    yield Comparison("100 MiB of data in 10 GiB", ours, "the same in 200 MiB", baseline, limit=1.1)
+    yield Comparison("128 MiB of data in 10 GiB", ours, "the same in 256 MiB", baseline, limit=1.1)
 
 
 def many_files(scratch):
