@@ -36,8 +36,7 @@ void fill_omitted(TimePair& times, const FileStatus& status) {
     if (is_omitted(times[1])) times[1] = status.st_mtim;
 }
 
-// Validates the times and completes a lone omitted one from `examine()`, since some file systems mishandle
-// it.
+// Validates the times. Some file systems mishandle a lone omitted one, so that is taken from `examine()`.
 bool prepare(std::optional<TimePair>& times, auto examine) {
     if (!times) return true;
     const time_pair_kind kind = validate_timespec(*times);

@@ -59,10 +59,9 @@ private:
 
     // Keeps others out until the owner and the special bits are right.
     mode_t initial_mode() const {
-        const mode_t withheld = !keeps_owner()          ? S_IRWXG | S_IRWXO
-                                : !keeps_special_bits() ? S_IWGRP | S_IWOTH
-                                                        : 0;
-        return wanted_.mode & ~withheld;
+        if (!keeps_owner()) return wanted_.mode & ~mode_t{S_IRWXG | S_IRWXO};
+        if (!keeps_special_bits()) return wanted_.mode & ~mode_t{S_IWGRP | S_IWOTH};
+        return wanted_.mode;
     }
 
     bool is_directory() const {
