@@ -20,8 +20,13 @@ namespace {
 using support::report_failure;
 using support::report_fatal;
 
+// A strip program takes "-name" for an option, and "@name" for a file that holds more arguments.
+std::string as_operand(const std::string& file) {
+    return file.starts_with('-') || file.starts_with('@') ? "./" + file : file;
+}
+
 void strip(const char* program, const char* file) {
-    const std::string operand = std::string{*file == '-' ? "./" : ""} + file;  // lest it pass for an option
+    const std::string operand = as_operand(file);
     std::fflush(stdout);  // Else a child that reports a failure would write what is buffered once more.
     const pid_t child = fork();
     if (child < 0) report_fatal(errno, "fork system call failed");

@@ -122,6 +122,7 @@ def test_strip_gets_a_private_file_under_a_name_that_is_no_option():
     ignore_children = lambda: signal.signal(signal.SIGCHLD, signal.SIG_IGN)
     assert succeeds(f"{EDITING_STRIP} a f", preexec_fn=ignore_children) == "1 f 600\n"
     assert succeeds(f"{EDITING_STRIP} -- a -f") == "1 ./-f 600\n"
+    assert succeeds(f"{EDITING_STRIP} a @f") == "1 ./@f 600\n"
     os.rename("tool", "strip")
     assert succeeds("-s a f", env={"PATH": f".:{os.defpath}"}) == "1 f 600\n"
     assert mode("f") == 0o755
