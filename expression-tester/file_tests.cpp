@@ -1,6 +1,5 @@
 #include "expression-tester/file_tests.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -8,34 +7,30 @@
 #include <optional>
 #include <utility>
 
+#include "support/file_status.h"
+
 namespace tester {
 namespace {
 
-using Status = struct stat;
+using support::file_status;
 using Time = std::pair<time_t, long>;
 
 Time comparable(const timespec& time) {
     return {time.tv_sec, time.tv_nsec};
 }
 
-std::optional<Status> status_of(const char* name) {
-    Status status;
-    if (stat(name, &status) != 0) return std::nullopt;
-    return status;
-}
-
 std::optional<Time> stat_mtime(const char* name) {
-    const auto status = status_of(name);
+    const auto status = file_status(name);
     if (!status) return std::nullopt;
     return comparable(status->st_mtim);
 }
 
 bool is_symbolic_link(const char* name) {
-    Status status;
-    return lstat(name, &status) == 0 && S_ISLNK(status.st_mode);
+    const auto entry = support::entry_status(name);
+    return entry && S_ISLNK(entry->st_mode);
 }
 
-bool test_status(char letter, const Status& status) {
+bool test_status(char letter, const support::FileStatus& status) {
     switch (letter) {
         case 'a':
         case 'e': return true;
@@ -66,7 +61,7 @@ bool test_file(char letter, const char* name) {
         case 'h':
         case 'L': return is_symbolic_link(name);
         default: {
-            const auto status = status_of(name);
+            const auto status = file_status(name);
             return status && test_status(letter, *status);
         }
     }
@@ -81,9 +76,9 @@ bool is_older(const char* name, const char* other) {
 }
 
 bool is_same_file(const char* name, const char* other) {
-    const auto first = status_of(name);
-    const auto second = status_of(other);
-    return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
+    const auto first = file_status(name);
+    const auto second = file_status(other);
+    return first && second && support::same_inode(*first, *second);
 }
 
 bool is_terminal(std::string_view descriptor) {
