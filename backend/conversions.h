@@ -1,0 +1,36 @@
+// Converts between Python objects and C values of any type.
+#pragma once
+
+#include "backend/ctype.h"
+#include "backend/failure.h"
+
+#include <optional>
+
+namespace backend {
+
+// The end of the memory that a store goes into. Only an array without length needs it, as it has no bound
+// of its own.
+using Limit = const char*;
+inline constexpr Limit unknown_limit = nullptr;
+
+// Structs, unions and arrays are not copied: the result designates `address`.
+PyObject* convert_to_object(const char* address, CTypeDescr& type);
+
+// What was stored before a failure stays.
+[[nodiscard]] bool convert_from_object(char* address, CTypeDescr& type, PyObject* object,
+                                       Limit limit = unknown_limit);
+
+// Like convert_from_object for a pointer type, but a Python file is good for a FILE *.
+[[nodiscard]] bool pointer_from_object(void* address, CTypeDescr& type, PyObject* object);
+
+// Stores a pointer argument at `address` and returns 0, or returns the size of the storage that an
+// initializer needs; fill_array_from_object fills that.
+std::optional<Py_ssize_t> prepare_pointer_argument(CTypeDescr& type, PyObject* object, void* address);
+
+// The enumerator's name, after its value if that is wanted; only the value if it has no name.
+PyObject* convert_cdata_to_enum_string(CTypeDescr& type, const char* address, bool with_value);
+
+Failure raise_initializer_type_error(PyObject* object, const CTypeDescr& type, const char* expected);
+Failure fail_on_opaque(const CTypeDescr& type);
+
+}  // namespace backend
