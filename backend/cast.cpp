@@ -45,7 +45,7 @@ PyObject* cast_to_address(CTypeDescr& type, PyObject* object) {
 Integer integer_for_cast(const CTypeDescr& type, PyObject* object) {
     if (const CData* data = as_cdata(object, CTF_ADDRESS))
         return reinterpret_cast<std::intptr_t>(data->c_address);
-    if (const auto unit = single_wide_char(object)) return unit;
+    if (const auto unit = _my_PyUnicode_AsSingleWideChar(object)) return unit;
     if (PyUnicode_Check(object)) {
         return fail(PyExc_TypeError, "cannot cast unicode string of length %zd to ctype '%s'",
                     PyUnicode_GetLength(object), type.ct_name);
@@ -70,7 +70,7 @@ py::Ref number_for_cast(const CTypeDescr& type, PyObject* object) {
         if (data->c_type->is(CTF_INTEGRAL)) return object_as_int(object);
         return fail(PyExc_TypeError, "cannot cast ctype '%s' to ctype '%s'", data->type_name(), type.ct_name);
     }
-    if (const auto unit = single_wide_char(object)) return py::Ref{PyLong_FromLong(*unit)};
+    if (const auto unit = _my_PyUnicode_AsSingleWideChar(object)) return py::Ref{PyLong_FromLong(*unit)};
     if (PyBytes_Check(object) && PyBytes_GET_SIZE(object) == 1) {
         return py::Ref{PyLong_FromLong(*char_from_object(object))};
     }

@@ -12,7 +12,7 @@ Py_ssize_t step_of(const CTypeDescr& pointer) {
     return pointer.is(CTF_VOID_PTR) ? 1 : pointer.item().ct_size;
 }
 
-PyObject* move_pointer(const CData& data, PyObject* number, Py_ssize_t sign) {
+PyObject* _cdata_add_or_sub(const CData& data, PyObject* number, Py_ssize_t sign) {
     const auto count = checked(PyNumber_AsSsize_t(number, PyExc_OverflowError));
     if (!count) return nullptr;
     CTypeDescr& pointer = data.c_type->decayed();
@@ -37,17 +37,17 @@ PyObject* pointer_difference(const CData& left, const CData& right) {
 }
 
 PyObject* cdata_add(PyObject* left, PyObject* right) {
-    if (const CData* data = as_cdata(left)) return move_pointer(*data, right, +1);
+    if (const CData* data = as_cdata(left)) return _cdata_add_or_sub(*data, right, +1);
     const CData* data = as_cdata(right);
     assert(data);
-    return move_pointer(*data, left, +1);
+    return _cdata_add_or_sub(*data, left, +1);
 }
 
 PyObject* cdata_subtract(PyObject* left, PyObject* right) {
     const CData* data = as_cdata(left);
     if (!data) Py_RETURN_NOTIMPLEMENTED;
     const CData* other = as_cdata(right);
-    return other ? pointer_difference(*data, *other) : move_pointer(*data, right, -1);
+    return other ? pointer_difference(*data, *other) : _cdata_add_or_sub(*data, right, -1);
 }
 
 int cdata_truth(const CData& data) {

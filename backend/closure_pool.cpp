@@ -53,7 +53,8 @@ bool pax_trampoline_emulation_on(const char* status_file) {
 constinit ClosurePool closure_pool{"/proc/self/status"};
 
 ffi_closure* ClosurePool::take() {
-    if (!free_ && !refill()) return nullptr;
+    if (!free_) refill();
+    if (!free_) return nullptr;
     return &std::exchange(free_, free_->next_free)->closure;
 }
 
@@ -62,7 +63,7 @@ void ClosurePool::give_back(ffi_closure* closure) {
     slot->next_free = std::exchange(free_, slot);
 }
 
-bool ClosurePool::refill() {
+void ClosurePool::refill() {
     if (!emulates_trampolines_) emulates_trampolines_ = pax_trampoline_emulation_on(status_file_);
     const int protection = PROT_READ | PROT_WRITE | (*emulates_trampolines_ ? 0 : PROT_EXEC);
 
@@ -70,11 +71,10 @@ bool ClosurePool::refill() {
     const std::size_t pages = static_cast<std::size_t>(static_cast<double>(pages_per_refill_) * growth) + 1;
     const std::size_t size = pages * page_size();
     void* mapping = mmap(nullptr, size, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) return false;
+    if (mapping == MAP_FAILED) return;
 
     pages_per_refill_ = pages;
     for (Slot& slot : std::span{static_cast<Slot*>(mapping), size / sizeof(Slot)}) give_back(&slot.closure);
-    return true;
 }
 
 }  // namespace backend

@@ -26,7 +26,7 @@ private:
         Slot* next_free;
     };
 
-    bool refill();
+    void refill();
 
     const char* status_file_;
     Slot* free_ = nullptr;

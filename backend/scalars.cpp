@@ -64,7 +64,7 @@ std::optional<unsigned char> char_from_object(PyObject* object) {
 }
 
 std::optional<wchar_t> wchar_from_object(PyObject* object) {
-    if (const auto unit = single_wide_char(object)) return unit;
+    if (const auto unit = _my_PyUnicode_AsSingleWideChar(object)) return unit;
     const CData* data = as_cdata(object);
     if (data && data->c_type->is_wide_char()) return load<wchar_t>(data->c_address);
     return fail(PyExc_TypeError,
@@ -85,7 +85,7 @@ PyObject* wchar_to_object(wchar_t value) {
     return PyUnicode_FromWideChar(&value, 1);
 }
 
-std::optional<wchar_t> single_wide_char(PyObject* object) {
+std::optional<wchar_t> _my_PyUnicode_AsSingleWideChar(PyObject* object) {
     if (!PyUnicode_Check(object) || PyUnicode_GetLength(object) != 1) return std::nullopt;
     return static_cast<wchar_t>(PyUnicode_READ_CHAR(object, 0));
 }

@@ -36,6 +36,6 @@ PyObject* wchar_to_object(wchar_t value);
 static_assert(sizeof(wchar_t) == sizeof(Py_UCS4));
 
 // Nothing, without an exception, unless the object is a str of length 1.
-std::optional<wchar_t> single_wide_char(PyObject* object);
+std::optional<wchar_t> _my_PyUnicode_AsSingleWideChar(PyObject* object);
 
 }  // namespace backend
