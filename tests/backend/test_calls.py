@@ -129,13 +129,15 @@ BY_VALUE = {
 @pytest.mark.parametrize("members", BY_VALUE)
 def test_struct_by_value_through_c_and_back(members, tmp_path):
     ctype, value = BY_VALUE[members]
-    relay = "T relay(char c, T in, T (*f)(T, char)) { return f(in, c); }"
+    # What C sees is checked too, since a fault on the way in could cancel one on the way out.
+    relay = "T seen; T relay(char c, T in, T (*f)(T, char)) { seen = f(in, c); return seen; }"
     library = compile_library(tmp_path, f"typedef struct {{ {members} }} T; {relay}")
     inner = function(ctype, ctype, CHAR)
     seen = []
     echo = callback(inner, lambda received, c: seen.append((unpack(received), c)) or received)
     result = library.load_function(function(ctype, CHAR, ctype, inner), "relay")(b"x", value, echo)
     assert (seen, unpack(result)) == ([(value, b"x")], value)
+    assert unpack(library.read_variable(ctype, "seen")) == value
 
 
 add = builtin(0, INT, INT, INT)
