@@ -1,4 +1,5 @@
 // Certificate requests, revocation lists and signed public keys with a challenge.
+#include "bindings/core/compat/functions.h"
 #include "bindings/core/types.h"
 #include "bindings/tls/families.h"
 
@@ -28,7 +29,7 @@ constexpr Family requests_table = {
     bind<"X509_CRL_add0_revoked", X509_CRL_add0_revoked, Int(Crl, Revoked)>(),
     bind<"X509_CRL_sign", X509_CRL_sign, Int(Crl, Pkey, ConstMd)>(),
     bind<"X509_CRL_print", X509_CRL_print, Int(Bio, Crl)>(),
-    bind<"X509_REVOKED_new", X509_REVOKED_new, Revoked()>(),
+    bind<"X509_REVOKED_new", compat::X509_REVOKED_new, Revoked()>(),
     bind<"X509_REVOKED_free", X509_REVOKED_free, Void(Revoked)>(),
     bind<"X509_REVOKED_set_serialNumber", X509_REVOKED_set_serialNumber, Int(Revoked, Asn1Integer)>(),
     bind<"X509_REVOKED_add1_ext_i2d", X509_REVOKED_add1_ext_i2d, Int(Revoked, Int, VoidPtr, Int, ULong)>(),

@@ -1,6 +1,8 @@
 // The bridged functions that take more than one call.
 #include "bindings/core/compat/functions.h"
 
+#include <memory>
+
 namespace bindings::compat {
 
 void AES_ctr128_encrypt(const unsigned char* input, unsigned char* output, std::size_t length,
@@ -16,6 +18,15 @@ void ERR_put_error(int library, int /*function*/, int reason, const char* file, 
     ERR_new();
     ERR_set_debug(file, line, nullptr);
     ERR_set_error(library, reason, nullptr);
+}
+
+X509_REVOKED* X509_REVOKED_new() {
+    std::unique_ptr<X509_REVOKED, decltype(&X509_REVOKED_free)> entry{::X509_REVOKED_new(),
+                                                                      X509_REVOKED_free};
+    const std::unique_ptr<ASN1_TIME, decltype(&ASN1_TIME_free)> now{X509_gmtime_adj(nullptr, 0),
+                                                                    ASN1_TIME_free};
+    return entry && now && X509_REVOKED_set_revocationDate(entry.get(), now.get()) ? entry.release()
+                                                                                   : nullptr;
 }
 
 }  // namespace bindings::compat

@@ -67,4 +67,8 @@ inline void RAND_cleanup() {
     RAND_set_rand_method(nullptr);
 }
 
+// Revoked as of now. Callers used to store the date in the structure, which is opaque, and a list that has
+// an entry without a date is signed and written without complaint, but cannot be read back.
+X509_REVOKED* X509_REVOKED_new();
+
 }  // namespace bindings::compat
