@@ -121,5 +121,5 @@ def load():
         (padding_module, ["unsigned char *"]),
     ):
         module._tundrel_setup([ctype(each) for each in declarations], RuntimeError, library)
-        vars(library).update((name, value) for name, value in vars(module).items() if not name.startswith("_"))
+        vars(library).update((name, value) for name, value in vars(module).items() if name[0] != "_")
     return library

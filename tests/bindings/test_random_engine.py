@@ -8,8 +8,6 @@ PRELUDE = """
 import fcntl, os, signal, threading, time
 from tests.bindings.support import *
 
-ERR_LIB_RAND = 36
-
 def urandom_descriptors():
     links = {int(name): f"/proc/self/fd/{name}" for name in os.listdir("/proc/self/fd")}
     return [fd for fd, link in links.items() if os.path.realpath(link) == "/dev/urandom"]
@@ -80,8 +78,8 @@ def test_a_failed_read_is_reported():
         assert lib.RAND_pseudo_bytes(room(8), 8) == -1
 
         file, line = new("char **"), new("int *", -1)
-        code = lib.ERR_get_error_line(file, line)
+        lib.ERR_peek_error_line(file, line)
         assert (backend.string(file[0]), line[0]) == (b"osrandom_engine.py", 0)
-        assert backend.string(lib.ERR_reason_error_string(code)) == b"RAND lib"
-        assert errors() == [(ERR_LIB_RAND, lib.ERR_GET_REASON(code))]
+        ERR_LIB_RAND, ERR_RFLAG_COMMON = 36, 2 << 18
+        assert errors() == [(ERR_LIB_RAND, ERR_LIB_RAND | ERR_RFLAG_COMMON)] * 2
     """)

@@ -143,6 +143,7 @@ def test_a_verification_callback_that_refuses_ends_the_handshake(our_client, the
 
 def test_an_option_rules_out_the_peers_only_version(our_server, their_client):
     their_client.minimum_version = their_client.maximum_version = ssl.TLSVersion.TLSv1_2
+    lib.SSL_CTX_set_options(our_server, lib.SSL_OP_NO_TLSv1 | lib.SSL_OP_NO_TLSv1_1)
     Link(our_server, their_client).converse()
 
     wanted = lib.SSL_OP_NO_TLSv1_2 | 1 << 40
