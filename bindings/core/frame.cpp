@@ -6,13 +6,13 @@
 namespace bindings {
 
 backend::CApiTable _tundrel_api_table;
+PyObject* _tundrel_type_list = nullptr;
 
 namespace {
 
 PyModuleDef definition{PyModuleDef_HEAD_INIT, {}, {}, -1, {}, {}, {}, {}, {}};
 
-// Strong references, but not owners: their destructors would run after the interpreter has gone.
-PyObject* _tundrel_type_list = nullptr;
+// Kept alive for the package layer; the module never raises it.
 PyObject* _tundrel_error_class = nullptr;
 
 bool import_api_table() {
@@ -39,12 +39,12 @@ PyObject* create_module(const char* name, PyMethodDef* methods) {
     return module && import_api_table() ? module.release() : nullptr;
 }
 
-PyObject* listed_type(int index) {
-    if (!_tundrel_type_list) return PyErr_Format(PyExc_RuntimeError, "_tundrel_setup has not been called");
-    if (!PyList_Check(_tundrel_type_list) || index >= PyList_GET_SIZE(_tundrel_type_list)) {
-        return PyErr_Format(PyExc_RuntimeError, "the type list is not a list with an item %d", index);
+void refuse_missing_type(int index) {
+    if (_tundrel_type_list) {
+        PyErr_Format(PyExc_RuntimeError, "the type list is not a list with an item %d", index);
+    } else {
+        PyErr_SetString(PyExc_RuntimeError, "_tundrel_setup has not been called");
     }
-    return PyList_GET_ITEM(_tundrel_type_list, index);
 }
 
 PyObject* set_up(PyObject* arguments, ConstantSetup set_constants) {

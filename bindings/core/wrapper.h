@@ -58,9 +58,9 @@ public:
 private:
     // `values` are the local variables that the arguments are converted into.
     template <class Function>
-    static PyObject* convert_and_call(const char* name, Function function,
-                                      [[maybe_unused]] PyObject* const* objects,
-                                      typename Parameters::C... values) {
+    [[gnu::always_inline]] static PyObject* convert_and_call(const char* name, Function function,
+                                                             [[maybe_unused]] PyObject* const* objects,
+                                                             typename Parameters::C... values) {
         Scratch scratch;
         if (!(Parameters::from_object(*objects++, values, scratch) && ...)) return nullptr;
         if (!function) return refuse_unavailable(name);
