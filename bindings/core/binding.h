@@ -5,7 +5,6 @@
 #include "pyapi/python.h"
 
 #include <algorithm>
-#include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <type_traits>
@@ -27,18 +26,24 @@ struct Name {
 
 // The type list is older than some of the library's const qualifiers.
 template <class Declared, class Actual>
-concept SameButForConst = std::same_as<Declared, Actual> ||
-    (std::is_pointer_v<Declared>&& std::same_as<const std::remove_pointer_t<Declared>*, Actual>);
+inline constexpr bool same_but_for_const = std::is_same_v<Declared, Actual>;
+
+template <class Target>
+inline constexpr bool same_but_for_const<Target*, const Target*> = true;
 
 // A result may be dropped. An integer keeps its width, but a word of flags may be declared unsigned.
 template <class Declared, class Actual>
-concept ResultFits = std::is_void_v<Declared> || SameButForConst<Declared, Actual> ||
-    (std::integral<Declared>&& std::integral<Actual> &&
-     (sizeof(Declared) == sizeof(Actual) || std::same_as<Actual, bool>));
+constexpr bool result_fits() {
+    if constexpr (std::is_integral_v<Declared> && std::is_integral_v<Actual>) {
+        return sizeof(Declared) == sizeof(Actual) || std::is_same_v<Actual, bool>;
+    } else {
+        return std::is_void_v<Declared> || same_but_for_const<Declared, Actual>;
+    }
+}
 
 template <class Result, class... Parameters, class ActualResult, class... ActualParameters>
 constexpr bool fits(Result (*)(Parameters...), ActualResult (*)(ActualParameters...)) {
-    return ResultFits<Result, ActualResult> && (SameButForConst<Parameters, ActualParameters> && ...);
+    return result_fits<Result, ActualResult>() && (same_but_for_const<Parameters, ActualParameters> && ...);
 }
 
 // The method that calls `Function`, which is a function or a variable that may point to one.

@@ -3,6 +3,7 @@
 
 #include "bindings/core/compat/functions.h"
 #include "bindings/core/compat/openssl.h"
+#include "bindings/core/owner.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
-#include <memory>
 
 namespace bindings {
 namespace {
@@ -60,7 +60,7 @@ constexpr RAND_METHOD osrandom_engine_rand_method{
     .status = osrandom_engine_status,
 };
 
-using EngineReference = std::unique_ptr<ENGINE, decltype(&ENGINE_free)>;
+using EngineReference = Owner<ENGINE, ENGINE_free>;
 
 bool describe(ENGINE* engine) {
     return ENGINE_set_id(engine, osrandom_engine_id) && ENGINE_set_name(engine, osrandom_engine_name) &&
@@ -72,10 +72,10 @@ bool describe(ENGINE* engine) {
 }  // namespace
 
 int Vorlash_add_osrandom_engine() {
-    if (const EngineReference existing{ENGINE_by_id(osrandom_engine_id), ENGINE_free}) return 2;
+    if (const EngineReference existing{ENGINE_by_id(osrandom_engine_id)}) return 2;
     ERR_clear_error();
 
-    const EngineReference engine{ENGINE_new(), ENGINE_free};
+    const EngineReference engine{ENGINE_new()};
     return engine && describe(engine.get()) && ENGINE_add(engine.get());
 }
 

@@ -1,7 +1,8 @@
 // The contract with the package layer: each C type that a binding uses, and where the type list has it.
 //
 // An index never changes. A const type and its plain twin have an index each, but the list holds one
-// descriptor at both. A Cell is a place that the library stores a result into.
+// descriptor at both. A Cell is a place that the library stores a result into. The Ex and Hook types point to
+// functions, but the package layer declares them as opaque data. Nothing reads item 5.
 #pragma once
 
 #include "bindings/core/compat/declarations.h"
@@ -26,7 +27,6 @@ using ConstBytes = Pointer<const unsigned char*, 1>;
 using Bytes = Pointer<unsigned char*, 2>;
 using ConstAesKey = Pointer<const AES_KEY*, 3>;
 using UIntCell = Pointer<unsigned int*, 4>;
-// Nothing reads item 5.
 using AesKey = Pointer<AES_KEY*, 6>;
 using Asn1Enumerated = Pointer<ASN1_ENUMERATED*, 7>;
 using GeneralizedTime = Pointer<ASN1_GENERALIZEDTIME*, 8>;
@@ -90,7 +90,6 @@ using ConstDsa = Pointer<const DSA*, 65>;
 using ConstEcPoint = Pointer<const EC_POINT*, 66>;
 using EcKey = Pointer<EC_KEY*, 67>;
 using KdfCallback = Callback<void* (*)(const void*, std::size_t, void*, std::size_t*), 68>;
-// The Ex and Hook types point to functions, but the package layer declares them as opaque data.
 using ExNew = Pointer<CRYPTO_EX_new*, 69>;
 using ExDup = Pointer<CRYPTO_EX_dup*, 70>;
 using ExFree = Pointer<CRYPTO_EX_free*, 71>;

@@ -48,7 +48,7 @@ def test_null_is_refused_only_where_it_would_be_read():
         lib.Vorlash_check_pkcs7_padding(bytes(256), 256)
 
 
-@pytest.mark.skipif(SANITIZED, reason="the instrumentation itself branches on the data")
+@pytest.mark.skipif(SANITIZED, reason="valgrind cannot run a sanitized program")
 def test_no_branch_or_address_depends_on_the_bytes():
     probe = ["valgrind", "--quiet", "--error-exitcode=99", BUILD / "tests/bindings/constant-time-probe"]
     clean = run(probe)

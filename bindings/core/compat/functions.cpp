@@ -1,7 +1,7 @@
 // The bridged functions that take more than one call.
 #include "bindings/core/compat/functions.h"
 
-#include <memory>
+#include "bindings/core/owner.h"
 
 namespace bindings::compat {
 
@@ -21,12 +21,10 @@ void ERR_put_error(int library, int /*function*/, int reason, const char* file, 
 }
 
 X509_REVOKED* X509_REVOKED_new() {
-    std::unique_ptr<X509_REVOKED, decltype(&X509_REVOKED_free)> entry{::X509_REVOKED_new(),
-                                                                      X509_REVOKED_free};
-    const std::unique_ptr<ASN1_TIME, decltype(&ASN1_TIME_free)> now{X509_gmtime_adj(nullptr, 0),
-                                                                    ASN1_TIME_free};
-    return entry && now && X509_REVOKED_set_revocationDate(entry.get(), now.get()) ? entry.release()
-                                                                                   : nullptr;
+    Owner<X509_REVOKED, X509_REVOKED_free> entry{::X509_REVOKED_new()};
+    const Owner<ASN1_TIME, ASN1_TIME_free> now{X509_gmtime_adj(nullptr, 0)};
+    if (!entry || !now || !X509_REVOKED_set_revocationDate(entry.get(), now.get())) return nullptr;
+    return entry.release();
 }
 
 }  // namespace bindings::compat
