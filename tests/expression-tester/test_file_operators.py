@@ -14,12 +14,6 @@ def holds(*words, **options):
     return result.returncode == 0
 
 
-@pytest.fixture(autouse=True)
-def in_scratch_folder(tmp_path, monkeypatch):
-    tmp_path.chmod(0o755)
-    monkeypatch.chdir(tmp_path)
-
-
 def create(name, mode=0o644, kind=stat.S_IFREG):
     os.mknod(name, kind)
     os.chmod(name, mode)
