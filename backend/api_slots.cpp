@@ -50,8 +50,9 @@ bool bool_from_object(PyObject* object) {
 // A slot must not take the word of the type list, which comes from Python code.
 CTypeDescr* expect_kind(PyObject* ctype, unsigned kinds) {
     CTypeDescr* type = expect_ctype(ctype);
-    if (type && !type->is(kinds))
+    if (type && !type->is(kinds)) {
         return fail(PyExc_TypeError, "expected a pointer ctype, got '%s'", type->ct_name);
+    }
     return type;
 }
 
@@ -88,6 +89,11 @@ int convert_from_object_slot(void* address, PyObject* ctype, PyObject* object) {
 }
 
 Py_ssize_t prepare_pointer_argument_slot(PyObject* ctype, PyObject* object, void** pointer) {
+    // Nearly every pointer argument of a binding is a cdata of the very type.
+    if (const CData* data = as_cdata(object, CTF_ANY_POINTER); data && py::object(data->c_type) == ctype) {
+        *pointer = data->c_address;
+        return 0;
+    }
     CTypeDescr* type = expect_kind(ctype, CTF_ANY_POINTER);
     return type ? prepare_pointer_argument(*type, object, pointer).value_or(-1) : -1;
 }

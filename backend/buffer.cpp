@@ -3,7 +3,7 @@
 #include "backend/cdata.h"
 #include "backend/memory.h"
 #include "backend/module_functions.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 #include "pyapi/buffer.h"
 
 #include <algorithm>
@@ -74,8 +74,9 @@ bool assign_slice(const Buffer& buffer, PyObject* key, PyObject* value) {
     const auto target = resolve_slice(buffer, key);
     py::Buffer source;
     if (!target || !source.acquire(value, PyBUF_SIMPLE)) return false;
-    if (source.view().len != target->size)
+    if (source.view().len != target->size) {
         return fail(PyExc_ValueError, "right operand length must match slice length");
+    }
     if (target->size > 0) std::memmove(target->data, source.bytes().data(), source.bytes().size());
     return true;
 }

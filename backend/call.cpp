@@ -6,40 +6,14 @@
 #include "backend/primitives.h"
 #include "backend/raw_data.h"
 #include "backend/saved_errno.h"
-#include "pyapi/lock.h"
+#include "pyapi/scratch.h"
 
 #include <pthread.h>
 
-#include <cstring>
 #include <vector>
 
 namespace backend {
 namespace {
-
-// Zeroed memory for the length of one call: on the stack while that lasts, then on the heap.
-class CallMemory {
-public:
-    // Null, with MemoryError, on failure.
-    char* allocate(Py_ssize_t size, Py_ssize_t alignment) {
-        const Py_ssize_t start = used_ + (-used_ & (basic_alignment - 1));
-        if (alignment > basic_alignment || size > std::ssize(local_) - start)
-            return allocate_on_heap(size, alignment);
-        used_ = start + size;
-        return static_cast<char*>(std::memset(local_ + start, 0, static_cast<std::size_t>(size)));
-    }
-
-private:
-    char* allocate_on_heap(Py_ssize_t size, Py_ssize_t alignment) {
-        const auto slack = static_cast<std::size_t>(alignment - basic_alignment);
-        Block<char> block = allocate_block<char>(static_cast<std::size_t>(size) + slack);
-        if (!block) return nullptr;
-        return align_up(blocks_.emplace_back(std::move(block)).get(), alignment);
-    }
-
-    alignas(basic_alignment) char local_[512];
-    Py_ssize_t used_ = 0;
-    std::vector<Block<char>> blocks_;
-};
 
 // The bytes below this frame, or the largest size if the thread's stack is unknown.
 std::size_t free_stack() {
@@ -61,12 +35,13 @@ bool check_stack(const CallDescription& call) {
     return fail(PyExc_MemoryError, "the arguments of this call do not fit on the stack");
 }
 
-bool convert_argument(char* slot, CTypeDescr& type, PyObject* object, CallMemory& memory) {
+bool convert_argument(char* slot, CTypeDescr& type, PyObject* object, py::Scratch& memory) {
     if (!type.is(CTF_POINTER)) return convert_from_object(slot, type, object);
     const auto size = prepare_pointer_argument(type, object, slot);
     if (!size || *size == 0) return size.has_value();
 
-    char* storage = memory.allocate(*size, storage_alignment(type.item()));
+    char* storage = memory.allocate(static_cast<std::size_t>(*size),
+                                    static_cast<std::size_t>(storage_alignment(type.item())));
     if (!storage) return false;
     store(slot, storage);
     return fill_array_from_object(storage, type, object, storage + *size);
@@ -77,11 +52,21 @@ PyObject* convert_result(const char* slot, CTypeDescr& type) {
     return type.is(CTF_STRUCT) ? struct_copy_to_object(slot, type) : convert_to_object(slot, type);
 }
 
+// Not under a ReleasedLock: shutdown may unwind a daemon thread from within a callback, and the destructor
+// would then ask for the lock once more, which aborts.
+void call_unlocked(const CData& function, ffi_cif& cif, void* result, void** arguments) {
+    PyThreadState* const thread = PyEval_SaveThread();
+    restore_saved_errno();
+    ffi_call(&cif, reinterpret_cast<void (*)()>(function.c_address), result, arguments);
+    save_current_errno();
+    PyEval_RestoreThread(thread);
+}
+
 PyObject* perform(const CData& function, CallDescription& call, std::span<CTypeDescr* const> types,
                   std::span<PyObject* const> values) {
     if (!expect_address(function) || !check_stack(call)) return nullptr;
-    CallMemory memory;
-    char* scratch = memory.allocate(call.scratch_size, basic_alignment);
+    py::Scratch memory;
+    char* scratch = memory.allocate(static_cast<std::size_t>(call.scratch_size));
     if (!scratch) return nullptr;
 
     auto* pointers = reinterpret_cast<void**>(scratch);
@@ -92,12 +77,7 @@ PyObject* perform(const CData& function, CallDescription& call, std::span<CTypeD
     }
 
     char* result = scratch + call.result_offset;
-    {
-        const py::ReleasedLock released;
-        restore_saved_errno();
-        ffi_call(&call.cif, reinterpret_cast<void (*)()>(function.c_address), result, pointers);
-        save_current_errno();
-    }
+    call_unlocked(function, call.cif, result, pointers);
     return convert_result(result, function.c_type->result());
 }
 
@@ -119,10 +99,12 @@ CTypeDescr* promoted_type(PyObject* value, std::size_t position) {
                     position, Py_TYPE(value)->tp_name);
     }
     CTypeDescr& type = *data->c_type;
-    if (type.is(CTF_INTEGRAL) && type.ct_size < Py_ssize_t{sizeof(int)})
+    if (type.is(CTF_INTEGRAL) && type.ct_size < Py_ssize_t{sizeof(int)}) {
         return cached_primitive(int_type, "int");
-    if (type.is(CTF_FLOAT) && type.ct_size < Py_ssize_t{sizeof(double)})
+    }
+    if (type.is(CTF_FLOAT) && type.ct_size < Py_ssize_t{sizeof(double)}) {
         return cached_primitive(double_type, "double");
+    }
     return &type.decayed();
 }
 

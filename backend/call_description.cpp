@@ -75,8 +75,9 @@ ffi_type* describe_struct(CallDescription& call, const CTypeDescr& type, Role ro
         items.push_back(fb_fill_type(call, *run.item, role));
         if (!items.back()) return nullptr;
     }
-    if (!has_natural_layout(type, *runs, items))
+    if (!has_natural_layout(type, *runs, items)) {
         return fail_on_struct(type, "a layout that libffi cannot describe");
+    }
     // A struct of one long double travels like that value. libffi would look for it in integer registers.
     if (items.front() == &ffi_type_longdouble && type.ct_size == sizeof(long double)) return items.front();
 

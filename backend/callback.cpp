@@ -4,9 +4,9 @@
 #include "backend/cdata.h"
 #include "backend/closure_pool.h"
 #include "backend/module_functions.h"
+#include "backend/python_support.h"
 #include "backend/raw_data.h"
 #include "backend/saved_errno.h"
-#include "backend/static_type.h"
 #include "pyapi/lock.h"
 
 #include <algorithm>
@@ -66,8 +66,9 @@ void report_failure(PyObject* callable, const char* remark) {
         PyFile_WriteObject(callable, stream.get(), 0) < 0) {
         PyErr_Clear();
     }
-    if (PyFile_WriteString(":\n", stream.get()) < 0 || PyFile_WriteString(remark, stream.get()) < 0)
+    if (PyFile_WriteString(":\n", stream.get()) < 0 || PyFile_WriteString(remark, stream.get()) < 0) {
         PyErr_Clear();
+    }
     PyErr_Display(type.get(), value.get(), traceback.get());
     PyErr_Clear();
 }
@@ -122,10 +123,12 @@ PyObject* callback(PyObject*, PyObject* arguments) {
     CTypeDescr* type = nullptr;
     PyObject* callable = nullptr;
     PyObject* error = Py_None;
-    if (!PyArg_ParseTuple(arguments, "O!O|O:callback", &CTypeDescr_Type, &type, &callable, &error))
+    if (!PyArg_ParseTuple(arguments, "O!O|O:callback", &CTypeDescr_Type, &type, &callable, &error)) {
         return nullptr;
-    if (!type->is(CTF_FUNCTION_PTR))
+    }
+    if (!type->is(CTF_FUNCTION_PTR)) {
         return fail(PyExc_TypeError, "expected a function ctype, got '%s'", type->ct_name);
+    }
     if (!PyCallable_Check(callable)) {
         return fail(PyExc_TypeError, "expected a callable object, not %.200s", Py_TYPE(callable)->tp_name);
     }

@@ -4,9 +4,9 @@
 #include "backend/file_bridge.h"
 #include "backend/memory.h"
 #include "backend/module_functions.h"
+#include "backend/python_support.h"
 #include "backend/raw_data.h"
 #include "backend/scalars.h"
-#include "backend/static_type.h"
 
 namespace backend {
 namespace {
@@ -25,8 +25,9 @@ Integer number_truth_value(PyObject* object) {
     if (is_float_like(object)) return long_double_from_object(object) != 0.0L;
 
     const PyNumberMethods* methods = Py_TYPE(object)->tp_as_number;
-    if (!methods || (!methods->nb_float && !methods->nb_int))
+    if (!methods || (!methods->nb_float && !methods->nb_int)) {
         return fail(PyExc_TypeError, "integer/float expected");
+    }
     const py::Ref number{methods->nb_float && !as_cdata(object) ? methods->nb_float(object)
                                                                 : methods->nb_int(object)};
     return number ? is_nonzero(number.get()) : std::nullopt;
@@ -43,8 +44,9 @@ PyObject* cast_to_address(CTypeDescr& type, PyObject* object) {
 }
 
 Integer integer_for_cast(const CTypeDescr& type, PyObject* object) {
-    if (const CData* data = as_cdata(object, CTF_ADDRESS))
+    if (const CData* data = as_cdata(object, CTF_ADDRESS)) {
         return reinterpret_cast<std::intptr_t>(data->c_address);
+    }
     if (const auto unit = _my_PyUnicode_AsSingleWideChar(object)) return unit;
     if (PyUnicode_Check(object)) {
         return fail(PyExc_TypeError, "cannot cast unicode string of length %zd to ctype '%s'",

@@ -3,9 +3,9 @@
 #include "backend/cdata_slots.h"
 #include "backend/field.h"
 #include "backend/memory.h"
+#include "backend/python_support.h"
 #include "backend/raw_data.h"
-#include "backend/static_type.h"
-#include "pyapi/module.h"
+#include "pyapi/method.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // Indexing and slicing of pointers and arrays.
 #include "backend/cdata_slots.h"
 #include "backend/memory.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 #include "backend/type_constructors.h"
-#include "pyapi/module.h"
+#include "pyapi/method.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,8 +119,9 @@ bool fill_slice_from_iterable(const Slice& slice, PyObject* iterable) {
         if (!value && PyErr_Occurred()) return false;
         if (!value) return fail(PyExc_ValueError, "need %zd values to unpack, got %zd", slice.count, i);
         char* address = advance(slice.address, i, item_size);
-        if (!convert_from_object(address, slice.item(), value.get(), advance(address, item_size)))
+        if (!convert_from_object(address, slice.item(), value.get(), advance(address, item_size))) {
             return false;
+        }
     }
     if (py::Ref{PyIter_Next(iterator.get())}) {
         return fail(PyExc_ValueError, "got more than %zd values to unpack", slice.count);

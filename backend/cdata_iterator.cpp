@@ -1,7 +1,7 @@
 // Iteration over an array.
 #include "backend/cdata_slots.h"
 #include "backend/memory.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 // A cdata as a number: pointer arithmetic, comparison, int() and float().
 #include "backend/cdata_slots.h"
 #include "backend/memory.h"
+#include "backend/python_support.h"
 #include "backend/raw_data.h"
-#include "backend/static_type.h"
 
 namespace backend {
 namespace {
@@ -20,8 +20,9 @@ PyObject* _cdata_add_or_sub(const CData& data, PyObject* number, Py_ssize_t sign
         return fail(PyExc_TypeError, "cannot add a cdata '%s' and a number", data.type_name());
     }
     const Py_ssize_t step = step_of(pointer);
-    if (step < 0)
+    if (step < 0) {
         return fail(PyExc_TypeError, "ctype '%s' points to items of unknown size", data.type_name());
+    }
     return new_pointing_cdata(advance(data.c_address, *count, sign * step), pointer);
 }
 

@@ -4,9 +4,9 @@
 #include "backend/file_bridge.h"
 #include "backend/initializers.h"
 #include "backend/memory.h"
+#include "backend/python_support.h"
 #include "backend/raw_data.h"
 #include "backend/scalars.h"
-#include "backend/static_type.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "backend/ctype.h"
-#include "backend/failure.h"
+#include "backend/python_support.h"
 
 #include <optional>
 

@@ -1,11 +1,10 @@
 #include "backend/ctype.h"
 
 #include "backend/call_description.h"
-#include "backend/failure.h"
 #include "backend/field.h"
 #include "backend/memory.h"
-#include "backend/static_type.h"
-#include "pyapi/module.h"
+#include "backend/python_support.h"
+#include "pyapi/method.h"
 
 #include <algorithm>
 #include <array>
@@ -187,8 +186,9 @@ std::string name_with_declarator(const CTypeDescr& type, std::string_view declar
 std::optional<Py_ssize_t> ctype_alignment(const CTypeDescr& type) {
     const CTypeDescr& item = innermost_item(type);
     if (item.is(CTF_ANY_POINTER)) return alignof(void*);
-    if (item.is(CTF_OPAQUE))
+    if (item.is(CTF_OPAQUE)) {
         return fail(PyExc_ValueError, "ctype '%s' is of unknown alignment", item.ct_name);
+    }
     if (!is_power_of_two(item.ct_count_or_align)) {
         return fail(PyExc_SystemError, "found for ctype '%s' bogus alignment '%zd'", item.ct_name,
                     item.ct_count_or_align);

@@ -1,11 +1,10 @@
 #include "backend/field.h"
 
 #include "backend/cdata.h"
-#include "backend/failure.h"
 #include "backend/memory.h"
+#include "backend/python_support.h"
 #include "backend/raw_data.h"
 #include "backend/scalars.h"
-#include "backend/static_type.h"
 
 #include <structmember.h>
 
@@ -59,8 +58,9 @@ Range range_of(const BitField& bits, const CField& field) {
 std::optional<std::uint64_t> bits_within(PyObject* integer, Range range) {
     int overflow = 0;
     const long long small = PyLong_AsLongLongAndOverflow(integer, &overflow);
-    if (overflow == 0 && small < 0)
+    if (overflow == 0 && small < 0) {
         return small >= range.min ? std::optional<std::uint64_t>{small} : std::nullopt;
+    }
     const auto large = checked(PyLong_AsUnsignedLongLong(integer));
     if (large && *large <= range.max) return large;
     PyErr_Clear();

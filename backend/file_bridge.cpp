@@ -64,8 +64,9 @@ bool is_file_for(const CTypeDescr& type, PyObject* object) {
 
 std::FILE* python_file_as_FILE(PyObject* file) {
     if (!py::Ref{PyObject_CallMethod(file, "flush", nullptr)}) return nullptr;
-    if (const py::Ref capsule{PyObject_GetAttrString(file, stream_attribute)})
+    if (const py::Ref capsule{PyObject_GetAttrString(file, stream_attribute)}) {
         return stream_in(capsule.get());
+    }
     PyErr_Clear();
     return attach_stream(file);
 }

@@ -2,7 +2,7 @@
 #include "backend/call_description.h"
 #include "backend/ctype.h"
 #include "backend/module_functions.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 
 namespace backend {
 namespace {
@@ -27,8 +27,9 @@ std::optional<std::vector<CTypeDescr*>> ctypes_in(PyObject* tuple) {
 std::string function_declarator(std::span<CTypeDescr* const> parameters, bool variadic) {
     std::string text = "(*)(";
     const char* separator = "";
-    for (const CTypeDescr* parameter : parameters)
+    for (const CTypeDescr* parameter : parameters) {
         text.append(std::exchange(separator, ", ")).append(parameter->ct_name);
+    }
     if (variadic) text.append(separator).append("...");
     return text + ')';
 }

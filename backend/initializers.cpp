@@ -37,8 +37,9 @@ Py_ssize_t capacity_of(const char* address, const CTypeDescr& type, Limit limit)
 }
 
 bool fill_from_elements(char* address, const CTypeDescr& type, PyObject* sequence, Py_ssize_t capacity) {
-    if (PySequence_Fast_GET_SIZE(sequence) > capacity)
+    if (PySequence_Fast_GET_SIZE(sequence) > capacity) {
         return fail_on_excess(PyExc_IndexError, type, sequence);
+    }
     return for_each_element(sequence, [&](PyObject* element) {
         char* item = std::exchange(address, advance(address, type.item().ct_size));
         return convert_from_object(item, type.item(), element, address);

@@ -4,7 +4,7 @@
 #include "backend/closure_pool.h"
 #include "backend/memory.h"
 #include "backend/module_functions.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 
 #include <memory>
 #include <unordered_map>
@@ -71,8 +71,9 @@ void cdataowninggc_dealloc(CDataOwnGC& data) {
 
 PyObject* keeping_repr(const CDataOwnGC& data) {
     const char* name = data.type_name();
-    if (is_handle(data))
+    if (is_handle(data)) {
         return PyUnicode_FromFormat("<cdata '%s' handle to %R>", name, data.kept ? data.kept : Py_None);
+    }
     if (is_callback(data)) {
         if (!data.kept) return cdata_repr(data);
         return PyUnicode_FromFormat("<cdata '%s' calling %R>", name, CallbackInfo{data.kept}.callable());
@@ -157,12 +158,14 @@ PyObject* from_buffer(PyObject*, PyObject* arguments) {
     CTypeDescr* type = nullptr;
     PyObject* object = nullptr;
     if (!PyArg_ParseTuple(arguments, "O!O", &CTypeDescr_Type, &type, &object)) return nullptr;
-    if (!type->is(CTF_UNSIZED_CHAR_ARRAY))
+    if (!type->is(CTF_UNSIZED_CHAR_ARRAY)) {
         return fail(PyExc_TypeError, "needs 'char[]', got '%s'", type->ct_name);
+    }
 
     auto buffer = std::make_unique<py::Buffer>();
-    if (!check_exporter(object) || !buffer->acquire(object, PyBUF_SIMPLE) || !check_contiguous(*buffer))
+    if (!check_exporter(object) || !buffer->acquire(object, PyBUF_SIMPLE) || !check_contiguous(*buffer)) {
         return nullptr;
+    }
     auto view = new_keeping_cdata(buffer->view().buf, *type);
     if (!view) return nullptr;
     view->c_length = buffer->view().len;

@@ -2,8 +2,8 @@
 
 #include "backend/cdata.h"
 #include "backend/module_functions.h"
-#include "backend/static_type.h"
-#include "pyapi/module.h"
+#include "backend/python_support.h"
+#include "pyapi/method.h"
 
 #include <dlfcn.h>
 
@@ -54,8 +54,9 @@ PyObject* write_variable(Library* library, PyObject* arguments) {
     CTypeDescr* type = nullptr;
     const char* name = nullptr;
     PyObject* value = nullptr;
-    if (!PyArg_ParseTuple(arguments, "O!sO:write_variable", &CTypeDescr_Type, &type, &name, &value))
+    if (!PyArg_ParseTuple(arguments, "O!sO:write_variable", &CTypeDescr_Type, &type, &name, &value)) {
         return nullptr;
+    }
     char* address = find_symbol(*library, "variable", name);
     if (!address || !convert_from_object(address, *type, value)) return nullptr;
     Py_RETURN_NONE;

@@ -1,7 +1,7 @@
 // Arithmetic on addresses and sizes that Python code chose, and blocks of such sizes.
 #pragma once
 
-#include "backend/failure.h"
+#include "backend/python_support.h"
 
 #include <cstddef>
 #include <cstdint>

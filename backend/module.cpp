@@ -7,6 +7,7 @@
 #include "backend/file_bridge.h"
 #include "backend/library.h"
 #include "backend/module_functions.h"
+#include "pyapi/method.h"
 
 #include <dlfcn.h>
 
@@ -83,8 +84,9 @@ bool check_interpreter() {
         Py_STRINGIFY(PY_MAJOR_VERSION) "." Py_STRINGIFY(PY_MINOR_VERSION);
     PyObject* version = PySys_GetObject("version");
     const char* text = version && PyUnicode_Check(version) ? PyUnicode_AsUTF8(version) : nullptr;
-    if (text && std::string_view{text}.starts_with(compiled_for) && !Py_ISDIGIT(text[compiled_for.size()]))
+    if (text && std::string_view{text}.starts_with(compiled_for) && !Py_ISDIGIT(text[compiled_for.size()])) {
         return true;
+    }
     return fail(PyExc_ImportError, "this module was compiled for Python %d.%d", PY_MAJOR_VERSION,
                 PY_MINOR_VERSION);
 }

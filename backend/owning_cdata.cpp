@@ -3,7 +3,7 @@
 #include "backend/initializers.h"
 #include "backend/memory.h"
 #include "backend/module_functions.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 
 #include <algorithm>
 
@@ -25,12 +25,14 @@ PyObject* owning_repr(const CData& data) {
 }
 
 std::optional<Py_ssize_t> size_to_allocate(const CTypeDescr& item, PyObject* initializer) {
-    if (item.ct_size < 0)
+    if (item.ct_size < 0) {
         return fail(PyExc_TypeError, "cannot instantiate ctype '%s' of unknown size", item.ct_name);
+    }
     // A terminator follows a single character, in case it is taken for a string.
     if (item.is(CTF_CHAR)) return 2 * item.ct_size;
-    if (item.is(CTF_VAR_ARRAY_TAIL) && initializer != Py_None)
+    if (item.is(CTF_VAR_ARRAY_TAIL) && initializer != Py_None) {
         return struct_size_for_initializer(item, initializer);
+    }
     return item.ct_size;
 }
 

@@ -1,8 +1,7 @@
 #include "backend/primitives.h"
 
-#include "backend/failure.h"
 #include "backend/module_functions.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 
 #include <algorithm>
 #include <bit>

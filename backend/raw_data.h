@@ -1,7 +1,7 @@
 // Reads and writes C scalars at addresses that need not be aligned.
 #pragma once
 
-#include "backend/failure.h"
+#include "backend/python_support.h"
 
 #include <bit>
 #include <cstdint>

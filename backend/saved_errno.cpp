@@ -7,7 +7,8 @@
 namespace backend {
 namespace {
 
-thread_local int saved_errno = 0;
+// Every call comes here twice, and this model finds the variable without asking the loader.
+[[gnu::tls_model("initial-exec")]] thread_local int saved_errno = 0;
 
 }  // namespace
 

@@ -55,8 +55,9 @@ Failure raise_integer_overflow(PyObject* object, const char* type_name) {
 }
 
 std::optional<unsigned char> char_from_object(PyObject* object) {
-    if (PyBytes_Check(object) && PyBytes_GET_SIZE(object) == 1)
+    if (PyBytes_Check(object) && PyBytes_GET_SIZE(object) == 1) {
         return load<unsigned char>(PyBytes_AS_STRING(object));
+    }
     const CData* data = as_cdata(object);
     if (data && data->c_type->is_narrow_char()) return load<unsigned char>(data->c_address);
     return fail(PyExc_TypeError, "initializer for ctype 'char' must be a bytes of length 1, not %.200s",

@@ -1,7 +1,7 @@
 // Converts Python objects to single C numbers and characters. An empty result comes with an exception.
 #pragma once
 
-#include "backend/failure.h"
+#include "backend/python_support.h"
 #include "pyapi/ref.h"
 
 #include <optional>

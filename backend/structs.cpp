@@ -1,10 +1,9 @@
 // Completes a struct or union type from the list of its members.
 #include "backend/ctype.h"
-#include "backend/failure.h"
 #include "backend/field.h"
 #include "backend/layout.h"
 #include "backend/module_functions.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 
 #include <algorithm>
 
@@ -105,8 +104,9 @@ private:
 
     bool check_bit_field(const Member& member) const {
         const CTypeDescr& type = *member.type;
-        if (member.offset >= 0)
+        if (member.offset >= 0) {
             return refuse(member, "field '%s.%U' is a bitfield, but a fixed offset is specified");
+        }
         if (!type.is(CTF_INTEGRAL)) {
             return refuse(member, "field '%s.%U' declared as '%s' cannot be a bit field", type.ct_name);
         }

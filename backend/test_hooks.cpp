@@ -1,6 +1,6 @@
 // C functions and buffer exporters with known results, to exercise the backend without any library.
-#include "backend/failure.h"
 #include "backend/module_functions.h"
+#include "backend/python_support.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -135,8 +135,9 @@ PyObject* test_buffer(PyObject*, PyObject* arguments) {
     PyTypeObject* type = nullptr;
     int flags = 0;
     if (!PyArg_ParseTuple(arguments, "O!i:_testbuff", &PyType_Type, &type, &flags)) return nullptr;
-    if (!type->tp_as_buffer)
+    if (!type->tp_as_buffer) {
         return fail(PyExc_TypeError, "type '%.200s' has no buffer procedures", type->tp_name);
+    }
 
     // The type's release function goes too: it would be handed views that it never exported.
     if ((flags & writable) != 0) *type->tp_as_buffer = {export_writable, nullptr};

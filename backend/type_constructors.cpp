@@ -1,10 +1,9 @@
 #include "backend/type_constructors.h"
 
 #include "backend/conversions.h"
-#include "backend/failure.h"
 #include "backend/memory.h"
 #include "backend/module_functions.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 
 namespace backend {
 namespace {
@@ -91,8 +90,9 @@ PyObject* new_pointer_type(PyObject*, PyObject* arguments) {
 PyObject* new_array_type(PyObject*, PyObject* arguments) {
     CTypeDescr* pointer = nullptr;
     PyObject* length = nullptr;
-    if (!PyArg_ParseTuple(arguments, "O!O:new_array_type", &CTypeDescr_Type, &pointer, &length))
+    if (!PyArg_ParseTuple(arguments, "O!O:new_array_type", &CTypeDescr_Type, &pointer, &length)) {
         return nullptr;
+    }
     return to_python(build_array_ctype(*pointer, length));
 }
 
@@ -126,8 +126,9 @@ PyObject* new_enum_type(PyObject*, PyObject* arguments) {
     if (PyTuple_GET_SIZE(enumerators) != PyTuple_GET_SIZE(values)) {
         return fail(PyExc_ValueError, "tuple args must have the same size");
     }
-    if (!base->is(CTF_INTEGER))
+    if (!base->is(CTF_INTEGER)) {
         return fail(PyExc_TypeError, "expected a primitive signed or unsigned base type");
+    }
 
     py::Ref tables = enumerator_tables(enumerators, values, *base);
     if (!tables) return nullptr;

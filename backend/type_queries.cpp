@@ -1,10 +1,9 @@
 // Answers questions about types: size, alignment, offsets and declarations.
 #include "backend/cdata.h"
 #include "backend/ctype.h"
-#include "backend/failure.h"
 #include "backend/field.h"
 #include "backend/module_functions.h"
-#include "backend/static_type.h"
+#include "backend/python_support.h"
 
 namespace backend {
 namespace {

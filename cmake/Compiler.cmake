@@ -24,6 +24,9 @@ add_compile_options(
     -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 add_link_options(LINKER:-z,relro,-z,now,-z,noexecstack,--as-needed,--gc-sections)
 
+# Every symbol is bound at load time anyway, so a call may skip the stub.
+add_compile_options(-fno-plt)
+
 if(VARNOTH_SANITIZE)
     add_compile_options(-Og -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)

@@ -105,8 +105,9 @@ void EntityReferences::finish(const Span& span) {
 bool EntityReferences::store(const Span& span) {
     const Chars xml = out_.chars().substr(span.start);
     if (span.external) return files_.storeExternal(span.name, xml);
-    if (readsAs(span.storedText, xml))
+    if (readsAs(span.storedText, xml)) {
         return files_.declareInternal(span.name, span.storedText, InternalForm::text);
+    }
     // Without any output the text went elsewhere, such as into an attribute value.
     return !xml.empty() && files_.declareInternal(span.name, xml, InternalForm::text);
 }

@@ -11,8 +11,9 @@ namespace {
 // A file opened later must not take the place of a closed standard stream. Using one still fails.
 void reserveStandardDescriptors() {
     for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(descriptor, F_GETFD) < 0)
+        if (::fcntl(descriptor, F_GETFD) < 0) {
             ::open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        }
     }
 }
 

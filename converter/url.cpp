@@ -38,8 +38,9 @@ std::optional<CharString> urlOfInput(const InputSource& input) {
     const ExternalInfo* info = input.currentLocation().origin()->externalInfo();
     const ParsedSystemId* parts = info ? ExtendEntityManager::externalInfoParsedSystemId(info) : nullptr;
     StorageObjectLocation found;
-    if (!parts || parts->size() != 1 || !ExtendEntityManager::externalize(info, 0, found))
+    if (!parts || parts->size() != 1 || !ExtendEntityManager::externalize(info, 0, found)) {
         return std::nullopt;
+    }
     return urlOfFile(*found.storageObjectSpec, found.actualStorageId);
 }
 
@@ -48,8 +49,9 @@ std::optional<CharString> urlOfInput(const InputSource& input) {
 std::optional<CharString> systemIdToUrl(const StringC& systemId, const Host& host, Messenger& messenger) {
     const CharsetInfo& charset = host.app().systemCharset();
     ParsedSystemId parts;
-    if (!host.entityManager().parseSystemId(systemId, charset, false, nullptr, messenger, parts))
+    if (!host.entityManager().parseSystemId(systemId, charset, false, nullptr, messenger, parts)) {
         return CharString{};
+    }
     if (parts.size() != 1) return std::nullopt;
     const StorageObjectSpec& storage = parts[0];
     if (hasType(storage, "URL")) return CharString{view(storage.specId)};

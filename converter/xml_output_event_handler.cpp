@@ -228,8 +228,9 @@ void XmlOutputEventHandler::markedSectionEnd(MarkedSectionEndEvent* event) {
 void XmlOutputEventHandler::entityDefaulted(EntityDefaultedEvent* event) {
     const std::unique_ptr<Event> owned{event};
     const StringC* systemId = event->entity().systemIdPointer();
-    if (options_.reportEntities && systemId)
+    if (options_.reportEntities && systemId) {
         (out_ << "<?entityResolved ").writePiChars(view(*systemId)) << " ?>";
+    }
 }
 
 void XmlOutputEventHandler::inputOpened(InputSource* input) try {
@@ -300,8 +301,9 @@ void XmlOutputEventHandler::parseSubdocument(const SubdocEntityEvent& event) {
 
 void XmlOutputEventHandler::protect(const Entity& entity) {
     const StringC* systemId = entity.effectiveSystemIdPointer();
-    if (options_.writesFiles() && systemId && !entity.asExternalDataEntity())
+    if (options_.writesFiles() && systemId && !entity.asExternalDataEntity()) {
         protectedFiles_.addSystemId(*systemId);
+    }
 }
 
 void XmlOutputEventHandler::leaveCdataMode() {

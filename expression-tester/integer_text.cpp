@@ -33,8 +33,9 @@ std::optional<std::string_view> find_integer(std::string_view word) {
     while (!word.empty() && is_blank(word.back())) word.remove_suffix(1);
 
     const std::string_view digits = word.substr(word.starts_with('+') || word.starts_with('-') ? 1 : 0);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
         return std::nullopt;
+    }
     return word.starts_with('-') ? word : digits;
 }
 

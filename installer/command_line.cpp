@@ -161,8 +161,9 @@ private:
 
     void check_directory_options() const {
         if (!settings_.create_dirs) return;
-        if (settings_.strip_files)
+        if (settings_.strip_files) {
             report_fatal(0, "the strip option may not be used when installing a directory");
+        }
         if (target_directory_) report_fatal(0, "target directory not allowed when installing a directory");
     }
 

@@ -40,8 +40,9 @@ bool have_same_contents(const char* source, const char* destination) {
     Chunk b;
     while (true) {
         const auto count = read_chunk(first, a);
-        if (!count || count != read_chunk(second, b) || std::memcmp(a.data(), b.data(), *count) != 0)
+        if (!count || count != read_chunk(second, b) || std::memcmp(a.data(), b.data(), *count) != 0) {
             return false;
+        }
         if (*count < a.size()) return true;
     }
 }

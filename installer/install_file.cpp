@@ -38,8 +38,9 @@ void strip(const char* program, const char* file) {
 
     int status = 0;
     if (waitpid(child, &status, 0) < 0) report_fatal(errno, "waiting for strip");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         report_fatal(0, "strip process terminated abnormally");
+    }
 }
 
 bool set_times(const char* file, const support::FileStatus& source) {

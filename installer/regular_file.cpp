@@ -132,8 +132,9 @@ copy_outcome copy_regular_file(SourceFile& source, const char* destination, cons
                                mode_t permissions) {
     if (!source.open()) return copy_outcome::failed;
     Descriptor output = create(destination, permissions);
-    if (!output || !copy_contents(source, output, destination, options.sparse_mode))
+    if (!output || !copy_contents(source, output, destination, options.sparse_mode)) {
         return copy_outcome::failed;
+    }
 
     const bool times_right = !options.keep_times || copy_times(source, output, destination);
     const bool mode_right = !options.apply_new_file_mode ||

@@ -46,8 +46,9 @@ UserLookup static_getpwnam(const char* principal) {
 
     const int error = read_user(name, *user, {reinterpret_cast<char*>(user.get() + 1), text_size});
     if (error == 0) return {std::move(user)};
-    if (idmap_verbosity >= verbosity_of_failures)
+    if (idmap_verbosity >= verbosity_of_failures) {
         idmap_log_func("static_getpwnam: name '%s' not found\n", name);
+    }
     return {nullptr, error};
 }
 

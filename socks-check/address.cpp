@@ -34,8 +34,9 @@ std::optional<Address> lookup_host_address(const std::string& name, Announce ann
     std::optional<Address> address = parse_address(name);
     if (!address && allow_lookup == AllowLookup::yes) {
         address = ask_resolver(name);
-        if (address && announce == Announce::yes)
+        if (address && announce == Announce::yes) {
             std::printf("Connecting to %s...\n", dotted(*address).c_str());
+        }
     }
     if (address == INADDR_NONE) return std::nullopt;
     return address;

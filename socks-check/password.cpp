@@ -68,8 +68,9 @@ std::optional<std::size_t> find_password(std::string_view line) {
     for (std::size_t start = lower.find_first_of(name_characters); start != std::string::npos;) {
         const std::size_t end = skip(name_characters, lower, start);
         const bool key_expected = start < first_equals || lower[skip(" \t", lower, end)] == '=';
-        if (names_password(lower.substr(start, end - start), key_expected))
+        if (names_password(lower.substr(start, end - start), key_expected)) {
             return find_value(lower, start, end);
+        }
         start = lower.find_first_of(name_characters, end);
     }
     return std::nullopt;

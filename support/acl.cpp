@@ -90,8 +90,9 @@ acl_transfer transfer_acl_report(const char* source, int source_fd, const char* 
                                  int destination_fd, mode_t mode) {
     const acl_transfer outcome = transfer_acl(source, source_fd, destination, destination_fd, mode);
     if (outcome == acl_transfer::cannot_read) report_failure(errno, "%s", source);
-    if (outcome == acl_transfer::cannot_set)
+    if (outcome == acl_transfer::cannot_set) {
         report_failure(errno, "preserving permissions for %s", destination);
+    }
     return outcome;
 }
 

@@ -137,8 +137,9 @@ bool mkdir_with_ancestors(const char* name, savewd_state& state, const ancestor_
         const auto [outcome, offset] = create_missing_ancestors(name, state, make_ancestor);
         const int error_number = errno;
         if (outcome == chdir_outcome::delegated) return true;
-        if (outcome == chdir_outcome::failed)
+        if (outcome == chdir_outcome::failed) {
             return cannot_create(error_number, std::string{name, offset}.c_str());
+        }
         component += offset;
     }
     return FinalDirectory{name, component, attributes}.make(state, announce, make_ancestor != nullptr,

@@ -155,8 +155,9 @@ private:
             put_byte(bytes.front());
         } else {
             // A shell that does not know the encoding takes these trailing bytes for themselves.
-            if (for_shell() && bytes.find_first_of("[\\^`|", 1) != std::string_view::npos)
+            if (for_shell() && bytes.find_first_of("[\\^`|", 1) != std::string_view::npos) {
                 needs_marks_ = true;
+            }
             if (at_close_mark()) put('\\');
             put(bytes);
         }

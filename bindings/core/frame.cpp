@@ -1,6 +1,7 @@
 // The initialiser and the set-up of a binding module. Each module links its own copy of this state.
 #include "bindings/core/frame.h"
 
+#include "pyapi/module.h"
 #include "pyapi/ref.h"
 
 namespace bindings {
@@ -9,8 +10,6 @@ backend::CApiTable _tundrel_api_table;
 PyObject* _tundrel_type_list = nullptr;
 
 namespace {
-
-PyModuleDef definition{PyModuleDef_HEAD_INIT, {}, {}, -1, {}, {}, {}, {}, {}};
 
 // Kept alive for the package layer; the module never raises it.
 PyObject* _tundrel_error_class = nullptr;
@@ -33,8 +32,8 @@ bool import_api_table() {
 }  // namespace
 
 PyObject* create_module(const char* name, PyMethodDef* methods) {
-    definition.m_name = name;
-    definition.m_methods = methods;
+    static PyModuleDef definition;
+    definition = py::module_definition(name, methods);
     py::Ref module{PyModule_Create(&definition)};
     return module && import_api_table() ? module.release() : nullptr;
 }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "bindings/core/frame.h"
-#include "bindings/core/scratch.h"
 #include "pyapi/python.h"
+#include "pyapi/scratch.h"
 
 #include <concepts>
 #include <cstddef>
@@ -23,7 +23,7 @@ template <std::integral Type>
 struct Integer {
     using C = Type;
 
-    static bool from_object(PyObject* object, C& value, Scratch&) {
+    static bool from_object(PyObject* object, C& value, py::Scratch&) {
         value = static_cast<C>(slot()(object));
         return value != static_cast<C>(-1) || !PyErr_Occurred();
     }
@@ -63,14 +63,14 @@ using Size = Integer<std::size_t>;
 struct Double {
     using C = double;
 
-    static bool from_object(PyObject* object, C& value, Scratch&) {
+    static bool from_object(PyObject* object, C& value, py::Scratch&) {
         value = PyFloat_AsDouble(object);
         return value != -1.0 || !PyErr_Occurred();
     }
 };
 
 // The conversions that need a descriptor, which they take from the type list at `index`.
-bool pointer_argument(PyObject* object, int index, void*& value, Scratch& scratch);
+bool pointer_argument(PyObject* object, int index, void*& value, py::Scratch& scratch);
 bool callback_argument(PyObject* object, int index, void*& value);
 bool enum_argument(PyObject* object, int index, void* value);
 PyObject* pointer_result(const void* value, int index);
@@ -85,7 +85,7 @@ struct Pointer {
     using C = Type;
     static constexpr int index = Index;
 
-    static bool from_object(PyObject* object, C& value, Scratch& scratch) {
+    static bool from_object(PyObject* object, C& value, py::Scratch& scratch) {
         void* address = nullptr;
         const bool converted = pointer_argument(object, Index, address, scratch);
         value = reinterpret_cast<C>(address);
@@ -100,7 +100,7 @@ struct Pointer {
 // A function pointer: takes only a cdata.
 template <class Type, int Index>
 struct Callback : Pointer<Type, Index> {
-    static bool from_object(PyObject* object, Type& value, Scratch&) {
+    static bool from_object(PyObject* object, Type& value, py::Scratch&) {
         void* address = nullptr;
         const bool converted = callback_argument(object, Index, address);
         value = reinterpret_cast<Type>(address);
@@ -111,7 +111,7 @@ struct Callback : Pointer<Type, Index> {
 // A pointer that the binding itself reads through. What null means to the library is left to the library.
 template <class Kind>
 struct NonNull : Kind {
-    static bool from_object(PyObject* object, typename Kind::C& value, Scratch& scratch) {
+    static bool from_object(PyObject* object, typename Kind::C& value, py::Scratch& scratch) {
         if (!Kind::from_object(object, value, scratch)) return false;
         if (!value) refuse_null_pointer();
         return value != nullptr;
@@ -123,7 +123,7 @@ struct Enum {
     using C = Type;
     static constexpr int index = Index;
 
-    static bool from_object(PyObject* object, C& value, Scratch&) {
+    static bool from_object(PyObject* object, C& value, py::Scratch&) {
         return enum_argument(object, Index, &value);
     }
 

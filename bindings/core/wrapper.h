@@ -3,9 +3,9 @@
 
 #include "bindings/core/frame.h"
 #include "bindings/core/kinds.h"
-#include "bindings/core/scratch.h"
 #include "pyapi/lock.h"
 #include "pyapi/python.h"
+#include "pyapi/scratch.h"
 
 #include <concepts>
 #include <cstddef>
@@ -61,7 +61,7 @@ private:
     [[gnu::always_inline]] static PyObject* convert_and_call(const char* name, Function function,
                                                              [[maybe_unused]] PyObject* const* objects,
                                                              typename Parameters::C... values) {
-        Scratch scratch;
+        py::Scratch scratch;
         if (!(Parameters::from_object(*objects++, values, scratch) && ...)) return nullptr;
         if (!function) return refuse_unavailable(name);
         if constexpr (!std::is_null_pointer_v<decltype(ReadsNull)>) {

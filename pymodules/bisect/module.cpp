@@ -1,9 +1,11 @@
 // _bisect: binary search and sorted insertion on any sequence.
 #include "pyapi/module.h"
+#include "pyapi/method.h"
 
 #include <numeric>
 #include <optional>
 
+#include "pyapi/failure.h"
 #include "pyapi/ref.h"
 
 namespace bisection {
@@ -26,10 +28,7 @@ using Search = Index (*)(const Query&);
 // The first index whose item does not lie before x. `lies_before` gives 1, 0, or -1 for an exception.
 Index partition_point(Query query, auto lies_before) {
     auto& [a, x, lo, hi] = query;
-    if (lo < 0) {
-        PyErr_SetString(PyExc_ValueError, "lo must be non-negative");
-        return std::nullopt;
-    }
+    if (lo < 0) return py::fail(PyExc_ValueError, "lo must be non-negative");
     if (hi == to_the_end) {
         hi = PySequence_Size(a);
         if (hi < 0) return std::nullopt;

@@ -1,5 +1,6 @@
 // _crypt: the system's password hash.
 #include "pyapi/module.h"
+#include "pyapi/method.h"
 
 #include <crypt.h>
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "pyapi/failure.h"
 #include "pyapi/ref.h"
 
 namespace groups {
@@ -79,9 +80,8 @@ std::optional<gid_t> gid_from_object(PyObject* object) {
     if (overflow == 0 && (value == -1 || std::in_range<gid_t>(value))) return static_cast<gid_t>(value);
 
     const bool too_large = overflow > 0 || value > 0;
-    PyErr_SetString(PyExc_OverflowError,
+    return py::fail(PyExc_OverflowError,
                     too_large ? "gid is greater than maximum" : "gid is less than minimum");
-    return std::nullopt;
 }
 
 }  // namespace groups

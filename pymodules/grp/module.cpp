@@ -1,6 +1,7 @@
 // grp: read access to the group database. The C library's routines share one record, so the interpreter
 // lock stays held around them.
 #include "pyapi/module.h"
+#include "pyapi/method.h"
 
 #include "pyapi/ref.h"
 #include "pymodules/grp/group_entry.h"

@@ -1,10 +1,12 @@
 // _md5: the MD5 hash object.
 #include "pyapi/module.h"
+#include "pyapi/method.h"
 
 #include <string>
 
 #include "pyapi/buffer.h"
-#include "pyapi/ref.h"
+#include "pyapi/failure.h"
+#include "pyapi/static_type.h"
 #include "pymodules/md5/md5.h"
 
 namespace md5 {
@@ -21,22 +23,19 @@ PyObject* new_hash(PyTypeObject* type, const md5_context& context) {
     return py::object(hash);
 }
 
-bool refuse(PyObject* exception, const char* message) {
-    PyErr_SetString(exception, message);
-    return false;
-}
-
 // False, with an exception set and the context unchanged, if the object is not a row of bytes.
 bool absorb_object(md5_context& context, PyObject* object) {
-    if (PyUnicode_Check(object))
-        return refuse(PyExc_TypeError, "Unicode-objects must be encoded before hashing");
-    if (!PyObject_CheckBuffer(object))
-        return refuse(PyExc_TypeError, "object supporting the buffer API required");
+    if (PyUnicode_Check(object)) {
+        return py::fail(PyExc_TypeError, "Unicode-objects must be encoded before hashing");
+    }
+    if (!PyObject_CheckBuffer(object)) {
+        return py::fail(PyExc_TypeError, "object supporting the buffer API required");
+    }
 
     // Unless it is asked for its shape, a view claims to have one dimension.
     py::Buffer buffer;
     if (!buffer.acquire(object, PyBUF_ND)) return false;
-    if (buffer.view().ndim > 1) return refuse(PyExc_BufferError, "Buffer must be single dimension");
+    if (buffer.view().ndim > 1) return py::fail(PyExc_BufferError, "Buffer must be single dimension");
     md5_absorb(context, buffer.bytes());
     return true;
 }
@@ -62,8 +61,9 @@ PyObject* hexdigest(Hash* self, PyObject* /*unused*/) {
 
 PyObject* update(Hash* self, PyObject* arguments) {
     PyObject* data = nullptr;
-    if (!PyArg_ParseTuple(arguments, "O:update", &data) || !absorb_object(self->context, data))
+    if (!PyArg_ParseTuple(arguments, "O:update", &data) || !absorb_object(self->context, data)) {
         return nullptr;
+    }
     Py_RETURN_NONE;
 }
 
@@ -88,11 +88,7 @@ PyGetSetDef attributes[] = {
 };
 
 PyTypeObject hash_type = [] {
-    PyTypeObject type{};
-    type.ob_base = {PyObject_HEAD_INIT(nullptr) 0};
-    type.tp_name = "_md5.md5";
-    type.tp_basicsize = sizeof(Hash);
-    type.tp_flags = Py_TPFLAGS_DEFAULT;
+    PyTypeObject type = py::static_type<Hash>("_md5.md5");
     type.tp_methods = methods;
     type.tp_getset = attributes;
     return type;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "pyapi/failure.h"
+
 namespace mp {
 namespace {
 
@@ -25,17 +27,14 @@ std::optional<timespec> add_seconds(timespec start, double seconds) {
 std::optional<timespec> deadline_after(PyObject* timeout) {
     const double seconds = PyFloat_AsDouble(timeout);
     if (PyErr_Occurred()) return std::nullopt;
-    if (std::isnan(seconds)) {
-        PyErr_SetString(PyExc_ValueError, "timeout is not a number");
-        return std::nullopt;
-    }
+    if (std::isnan(seconds)) return py::fail(PyExc_ValueError, "timeout is not a number");
     timespec now{};
     if (clock_gettime(CLOCK_REALTIME, &now) < 0) {
         PyErr_SetFromErrno(PyExc_OSError);
         return std::nullopt;
     }
     const std::optional<timespec> deadline = add_seconds(now, std::max(seconds, 0.0));
-    if (!deadline) PyErr_SetString(PyExc_OverflowError, "timeout is too large");
+    if (!deadline) return py::fail(PyExc_OverflowError, "timeout is too large");
     return deadline;
 }
 

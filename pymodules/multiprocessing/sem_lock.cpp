@@ -1,5 +1,5 @@
 // SemLock: a recursive mutex or counting semaphore that processes share across fork.
-#include "pyapi/module.h"
+#include "pyapi/method.h"
 
 #include <fcntl.h>
 #include <semaphore.h>
@@ -12,8 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "pyapi/failure.h"
 #include "pyapi/lock.h"
-#include "pyapi/ref.h"
+#include "pyapi/static_type.h"
 #include "pymodules/multiprocessing/deadline.h"
 #include "pymodules/multiprocessing/exports.h"
 
@@ -47,11 +48,6 @@ PyObject* raise_from_errno() {
     return mp_SetError(nullptr, MP_ERR_STANDARD);
 }
 
-PyObject* raise_error(PyObject* exception, const char* message) {
-    PyErr_SetString(exception, message);
-    return nullptr;
-}
-
 std::string next_semaphore_name() {
     static unsigned created = 0;
     return "/mp" + std::to_string(getpid()) + "-" + std::to_string(created++);
@@ -77,7 +73,7 @@ PyObject* construct(PyTypeObject* type, PyObject* arguments, PyObject* keywords)
         return nullptr;
     }
     if (kind != KIND_RECURSIVE_MUTEX && kind != KIND_SEMAPHORE) {
-        return raise_error(PyExc_ValueError, "unrecognized kind");
+        return py::fail(PyExc_ValueError, "unrecognized kind");
     }
 
     // The name goes at once, so that only children can reach the semaphore and it ends with the last of them.
@@ -154,15 +150,14 @@ PyObject* acquire(SemLock* self, PyObject* arguments, PyObject* keywords) {
 PyObject* release(SemLock* self, PyObject* /*ignored*/) {
     const bool recursive = self->kind == KIND_RECURSIVE_MUTEX;
     if (recursive && !self->is_mine()) {
-        return raise_error(PyExc_AssertionError, "attempt to release recursive lock not owned by thread");
+        return py::fail(PyExc_AssertionError, "attempt to release recursive lock not owned by thread");
     }
     if (!recursive) {
-        // Catches a mistake in the caller's own code; another process may still post between here and our
-        // post.
+        // Only catches the caller's own mistake: another process may still post before we do.
         int value = 0;
         if (sem_getvalue(self->handle, &value) < 0) return raise_from_errno();
         if (value >= self->maxvalue) {
-            return raise_error(PyExc_ValueError, "semaphore or lock released too many times");
+            return py::fail(PyExc_ValueError, "semaphore or lock released too many times");
         }
     }
     const bool still_held = recursive && self->acquire_count > 1;
@@ -221,12 +216,8 @@ PyMemberDef members[] = {
 };
 
 PyTypeObject describe_type() {
-    PyTypeObject type{};
-    type.ob_base = {PyObject_HEAD_INIT(nullptr) 0};
-    type.tp_name = "_multiprocessing.SemLock";
+    PyTypeObject type = py::static_type<SemLock>("_multiprocessing.SemLock", Py_TPFLAGS_BASETYPE);
     type.tp_doc = "Semaphore/Mutex type";
-    type.tp_basicsize = sizeof(SemLock);
-    type.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
     type.tp_new = py::guarded<construct>;
     type.tp_dealloc = destroy;
     type.tp_methods = methods;

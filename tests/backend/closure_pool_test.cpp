@@ -53,8 +53,9 @@ TEST(ClosurePool, GrowsGeometricallyAndReusesSlotsFirst) {
     for (const std::size_t pages : {1U, 2U, 3U, 4U, 6U, 8U, 11U}) {
         // A mapping is handed out from its last slot down to its first.
         ffi_closure* slot = pool.take();
-        for (std::size_t i = 1; i < pages * page_size / sizeof(ffi_closure); ++i)
+        for (std::size_t i = 1; i < pages * page_size / sizeof(ffi_closure); ++i) {
             ASSERT_EQ(pool.take(), --slot);
+        }
         ASSERT_EQ(reinterpret_cast<std::uintptr_t>(slot) % page_size, 0U);
         pool.give_back(slot);
         ASSERT_EQ(pool.take(), slot);

@@ -1,4 +1,5 @@
 // A module through which tests reach what only C can call, or only an unusual group database would bring.
+#include "pyapi/method.h"
 #include "pyapi/module.h"
 
 #include <cerrno>

@@ -37,8 +37,9 @@ bool remove(Table& table, unsigned value) {
 
 std::multiset<unsigned> contents(const Table& table) {
     std::multiset<unsigned> values;
-    for (auto* entry = chain_hash_first(table); entry; entry = chain_hash_next(table, *entry))
+    for (auto* entry = chain_hash_first(table); entry; entry = chain_hash_next(table, *entry)) {
         values.insert(*entry);
+    }
     return values;
 }
 

@@ -18,8 +18,9 @@ struct Case {
 };
 
 void expect_quoted(std::initializer_list<Case> cases) {
-    for (const auto& [settings, text, quoted] : cases)
+    for (const auto& [settings, text, quoted] : cases) {
         EXPECT_EQ(quote_to_new_string_len(text, settings), quoted);
+    }
 }
 
 quote_settings with_colon(quote_kind kind) {

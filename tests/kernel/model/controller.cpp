@@ -97,8 +97,9 @@ void Controller::write_page_0(unsigned offset, std::uint8_t value) {
 void Controller::command(std::uint8_t value) {
     page_1_ = value & page_1_bit;
     if (value & stop_bit) {
-        if (sending && event_on_stop)
+        if (sending && event_on_stop) {
             finish_sending(event_on_stop == event::sent ? 0x01 : 0x08, event_on_stop);
+        }
         started_ = sending = false;
     }
     if (value & start_bit) started_ = true;

@@ -14,8 +14,9 @@ const std::string starting = "ISR=ff IMR=3f CR=22 TCR=00 RCR=04 ";
 // `filter` is the eight bytes in hexadecimal.
 std::string loading(const std::string& filter, const std::string& mode) {
     std::string trace = "CR=60 ";
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < 8; ++i) {
         trace += "MAR" + std::to_string(i) + "=" + filter.substr(2 * i, 2) + " ";
+    }
     return trace + "CR=20 RCR=" + mode + " ";
 }
 

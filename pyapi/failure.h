@@ -6,7 +6,7 @@
 #include <concepts>
 #include <optional>
 
-namespace backend {
+namespace py {
 
 // What a function returns once an exception is set: false, null or nothing, as its result type has it.
 struct Failure {
@@ -19,7 +19,7 @@ struct Failure {
         return nullptr;
     }
     template <class T>
-    operator py::Owned<T>() const {
+    operator Owned<T>() const {
         return {};
     }
     template <class T>
@@ -36,7 +36,7 @@ Failure fail(PyObject* exception, const char* format, auto... arguments) {
 
 inline Failure fail_on_key(PyObject* key) {
     // Packed, or a key that is a tuple would be taken for the exception's arguments.
-    if (const py::Ref arguments{PyTuple_Pack(1, key)}) PyErr_SetObject(PyExc_KeyError, arguments.get());
+    if (const Ref arguments{PyTuple_Pack(1, key)}) PyErr_SetObject(PyExc_KeyError, arguments.get());
     return {};
 }
 
@@ -57,4 +57,4 @@ std::optional<T> checked(T value) {
     return value;
 }
 
-}  // namespace backend
+}  // namespace py

@@ -5,7 +5,7 @@
 
 #include <type_traits>
 
-namespace backend {
+namespace py {
 
 template <auto Function>
 struct Slot;
@@ -26,34 +26,34 @@ struct Slot<Function> {
 template <auto Function>
 constexpr auto slot = &Slot<Function>::call;
 
-// A type without slots, which Python code can neither instantiate nor subclass.
+// A type without slots. Python code cannot instantiate it until it is given a tp_new.
 template <class Record>
 PyTypeObject static_type(const char* name, unsigned long flags = 0) {
     PyTypeObject type{};
     Py_SET_REFCNT(&type, 1);
     type.tp_name = name;
     type.tp_basicsize = sizeof(Record);
-    type.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION | flags;
+    type.tp_flags = Py_TPFLAGS_DEFAULT | flags;
     return type;
 }
 
 // A zero-filled instance, already known to the collector if its type takes part in collection.
 template <class Record>
-py::Owned<Record> new_instance(PyTypeObject& type, Py_ssize_t items = 0) {
-    return py::Owned<Record>{reinterpret_cast<Record*>(PyType_GenericAlloc(&type, items))};
+Owned<Record> new_instance(PyTypeObject& type, Py_ssize_t items = 0) {
+    return Owned<Record>{reinterpret_cast<Record*>(PyType_GenericAlloc(&type, items))};
 }
 
 // A new reference.
 template <class Record>
 Record* retain(Record& record) {
-    Py_INCREF(py::object(&record));
+    Py_INCREF(object(&record));
     return &record;
 }
 
 // Gives a reference up as the result of a function that Python called.
 template <class Record>
-PyObject* to_python(py::Owned<Record> record) {
-    return py::object(record.release());
+PyObject* to_python(Owned<Record> record) {
+    return object(record.release());
 }
 
-}  // namespace backend
+}  // namespace py
