@@ -50,7 +50,7 @@ Integer integer_for_cast(const CTypeDescr& type, PyObject* object) {
     if (const auto unit = _my_PyUnicode_AsSingleWideChar(object)) return unit;
     if (PyUnicode_Check(object)) {
         return fail(PyExc_TypeError, "cannot cast unicode string of length %zd to ctype '%s'",
-                    PyUnicode_GetLength(object), type.ct_name);
+                    _my_PyUnicode_SizeAsWideChar(object), type.ct_name);
     }
     if (PyBytes_Check(object)) return char_from_object(object);
     if (type.is(CTF_BOOL)) return number_truth_value(object);

@@ -24,7 +24,8 @@ std::optional<std::vector<CTypeDescr*>> ctypes_in(PyObject* tuple) {
     return types;
 }
 
-std::string function_declarator(std::span<CTypeDescr* const> parameters, bool variadic) {
+// The part of the name that goes into that of the result type.
+std::string build_function_type_name(std::span<CTypeDescr* const> parameters, bool variadic) {
     std::string text = "(*)(";
     const char* separator = "";
     for (const CTypeDescr* parameter : parameters) {
@@ -72,8 +73,8 @@ PyObject* new_function_type(PyObject*, PyObject* arguments) {
     py::Ref signature = signature_tuple(abi, *result, *parameters);
     if (!signature) return nullptr;
 
-    CTypeRef type =
-        new_declared_ctype(*result, function_declarator(*parameters, ellipsis != 0), 2, CTF_FUNCTION_PTR);
+    CTypeRef type = new_declared_ctype(*result, build_function_type_name(*parameters, ellipsis != 0), 2,
+                                       CTF_FUNCTION_PTR);
     if (!type) return nullptr;
     type->ct_size = sizeof(void (*)());
     type->ct_aux = signature.release();

@@ -2,8 +2,8 @@
 
 #include "backend/field.h"
 #include "backend/memory.h"
-#include "backend/raw_data.h"
 #include "backend/recursion_guard.h"
+#include "backend/scalars.h"
 #include "backend/type_constructors.h"
 
 #include <algorithm>
@@ -62,12 +62,9 @@ bool fill_from_bytes(char* address, const CTypeDescr& type, PyObject* bytes, Py_
 
 bool fill_from_str(char* address, const CTypeDescr& type, PyObject* text, Py_ssize_t capacity) {
     if (!PyUnicode_Check(text)) return raise_initializer_type_error(text, type, "unicode or list or tuple");
-    const Py_ssize_t length = PyUnicode_GetLength(text);
+    const Py_ssize_t length = _my_PyUnicode_SizeAsWideChar(text);
     if (length > capacity) return fail_on_long_string("unicode", type, length);
-    for (Py_ssize_t i = 0; i < std::min(length + 1, capacity); ++i) {
-        store(advance(address, i, sizeof(wchar_t)),
-              static_cast<wchar_t>(i < length ? PyUnicode_READ_CHAR(text, i) : 0));
-    }
+    _my_PyUnicode_AsWideChar(text, address, std::min(length + 1, capacity));
     return true;
 }
 
@@ -117,7 +114,7 @@ bool convert_vfield_from_object(char* record, const CField& field, PyObject* val
 std::optional<Py_ssize_t> initializer_length(PyObject* object) {
     if (is_list_or_tuple(object)) return PySequence_Fast_GET_SIZE(object);
     if (PyBytes_Check(object)) return PyBytes_GET_SIZE(object) + 1;
-    if (PyUnicode_Check(object)) return PyUnicode_GetLength(object) + 1;
+    if (PyUnicode_Check(object)) return _my_PyUnicode_SizeAsWideChar(object) + 1;
     return std::nullopt;
 }
 

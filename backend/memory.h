@@ -48,8 +48,8 @@ using Block = std::unique_ptr<T[], FreeBlock>;
 // Zero-filled; null with MemoryError on failure.
 template <class T>
 Block<T> allocate_block(std::size_t count) {
-    Block<T> block{static_cast<T*>(
-        PyMem_RawCalloc(count, sizeof(T)))};  // NOLINT(bugprone-sizeof-expression): T may be a pointer
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): T may be a pointer
+    Block<T> block{static_cast<T*>(PyMem_RawCalloc(count, sizeof(T)))};
     if (!block) PyErr_NoMemory();
     return block;
 }

@@ -86,8 +86,15 @@ PyObject* wchar_to_object(wchar_t value) {
     return PyUnicode_FromWideChar(&value, 1);
 }
 
+void _my_PyUnicode_AsWideChar(PyObject* text, char* address, Py_ssize_t count) {
+    const Py_ssize_t length = _my_PyUnicode_SizeAsWideChar(text);
+    for (Py_ssize_t i = 0; i < count; ++i, address += sizeof(wchar_t)) {
+        store(address, static_cast<wchar_t>(i < length ? PyUnicode_READ_CHAR(text, i) : 0));
+    }
+}
+
 std::optional<wchar_t> _my_PyUnicode_AsSingleWideChar(PyObject* object) {
-    if (!PyUnicode_Check(object) || PyUnicode_GetLength(object) != 1) return std::nullopt;
+    if (!PyUnicode_Check(object) || _my_PyUnicode_SizeAsWideChar(object) != 1) return std::nullopt;
     return static_cast<wchar_t>(PyUnicode_READ_CHAR(object, 0));
 }
 

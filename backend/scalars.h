@@ -35,6 +35,13 @@ PyObject* wchar_to_object(wchar_t value);
 // Each character of a str is one wchar_t, so that its length and its characters need no conversion.
 static_assert(sizeof(wchar_t) == sizeof(Py_UCS4));
 
+inline Py_ssize_t _my_PyUnicode_SizeAsWideChar(PyObject* text) {
+    return PyUnicode_GetLength(text);
+}
+
+// Stores `count` units, which need no alignment; those beyond the end of the str are zero.
+void _my_PyUnicode_AsWideChar(PyObject* text, char* address, Py_ssize_t count);
+
 // Nothing, without an exception, unless the object is a str of length 1.
 std::optional<wchar_t> _my_PyUnicode_AsSingleWideChar(PyObject* object);
 

@@ -209,7 +209,7 @@ private:
         return *number;
     }
 
-    std::size_t remaining() const { return arg_vector.size() - arg_pos; }
+    std::size_t remaining() const { return arg_count - arg_pos; }
     const char* word(std::size_t ahead = 0) const { return arg_vector[arg_pos + ahead]; }
     bool is_at(std::string_view text, std::size_t ahead = 0) const {
         return ahead < remaining() && word(ahead) == text;
@@ -249,6 +249,7 @@ private:
     }
 
     std::span<const char* const> arg_vector;
+    std::size_t arg_count = arg_vector.size();
     std::size_t arg_pos = 1;
     int group_depth = 0;
 };
