@@ -104,7 +104,8 @@ def test_files_read_back_in_the_chosen_encoding(encoding):
     write({"é.sgm": "é€"})
     declarations = external(e="é.sgm") + '<!ENTITY i "€é">'
     with open("doc.xml", "w") as output:
-        result = convert("&e;&i;", declarations, AS_REFERENCES, "-b", encoding, env={"SP_ENCODING": "utf-8"}, stdout=output)
+        result = convert("&e;&i;", declarations, AS_REFERENCES, "-b", encoding,
+                         env={"SP_ENCODING": "utf-8"}, stdout=output)
     assert (result.returncode, result.stderr) == (0, "")
     assert canonical(Path("doc.xml").read_bytes().decode(errors="surrogateescape")) == "<DOC>é€€é</DOC>"
 
@@ -139,7 +140,8 @@ def test_numbered_versions():
 @pytest.mark.parametrize("declaration, message", [
     (external(b="a.sgml"), 'already wrote output file "out/a.xml"; will not overwrite'),
     (external(b="./a.sgml"), 'already wrote output file "out/./a.xml"; will not overwrite'),
-    (external(b="file/b.sgm"), 'cannot create directory "out/file"\nmirelo:W: cannot open output file "out/file/b.xml"'),
+    (external(b="file/b.sgm"),
+     'cannot create directory "out/file"\nmirelo:W: cannot open output file "out/file/b.xml"'),
     ('<!ENTITY b PUBLIC "-//A//TEXT b//EN">', 'missing system ID for entity "b"'),
 ])
 def test_fatal_problem_keeps_the_files_so_far(declaration, message):

@@ -17,7 +17,8 @@ ENTITIES = """
 <!ENTITY #DEFAULT SYSTEM "part.sgm">
 """
 MIXED_CASE = "<eM iD=aB kind=lOUD note=Xy>z</em>"
-OPENED = """<?inputOpened effectiveSystemID="<OSFILE SOIBASE='doc.sgm'>part.sgm" systemID="part.sgm" publicID="NULL" ?>"""
+OPENED = ("""<?inputOpened effectiveSystemID="<OSFILE SOIBASE='doc.sgm'>part.sgm" """
+          'systemID="part.sgm" publicID="NULL" ?>')
 
 
 @pytest.mark.parametrize("words, content, expected", [
@@ -37,7 +38,8 @@ OPENED = """<?inputOpened effectiveSystemID="<OSFILE SOIBASE='doc.sgm'>part.sgm"
      "<DOC><RAW><![CDATA[x]]]]]><![CDATA[>y]]></RAW><![CDATA[<&]]>&lt;</DOC>"),
     ("pi-escape", "&close;", "<DOC><?a b?&gt;c?></DOC>"),
     ("sdata-as-pis", "<em note='&sd;'>&sd;</em>",
-     '<DOC><EM NOTE="&lt;?sdataEntity sd &quot;[&lt;&quot;&gt;]&quot; ?&gt;"><?sdataEntity sd [&lt;"&gt;] ?></EM></DOC>'),
+     '<DOC><EM NOTE="&lt;?sdataEntity sd &quot;[&lt;&quot;&gt;]&quot; ?&gt;">'
+     '<?sdataEntity sd [&lt;"&gt;] ?></EM></DOC>'),
     ("report-entities", "&other;", "<DOC><?entityResolved part.sgm ?>part</DOC>"),
     ("report-input-sources", "&part;&text;", f"<DOC>{OPENED}part<?inputClosed ?>a <EM>b</EM></DOC>"),
     ("internal-decl external-decl", "", "<DOC></DOC>"),
@@ -86,11 +88,13 @@ GIF = '<!NOTATION gif PUBLIC "-//A//NOTATION gif//EN">'
 
 @pytest.mark.parametrize("words, declarations, expected, warning", [
     ("id", "", "<!ATTLIST EM ID ID #IMPLIED>", ""),
-    ("id attlist preserve-case", "", "<!ATTLIST Em\nId ID #IMPLIED\nKind (Soft|Loud) #IMPLIED\nNote CDATA #IMPLIED>", ""),
+    ("id attlist preserve-case", "",
+     "<!ATTLIST Em\nId ID #IMPLIED\nKind (Soft|Loud) #IMPLIED\nNote CDATA #IMPLIED>", ""),
     ("notation", GIF, '<!NOTATION GIF PUBLIC "-//A//NOTATION gif//EN">', ""),
     ("notation", '<!NOTATION n SYSTEM "a b#.gif"><!ATTLIST #NOTATION n w CDATA #IMPLIED>',
      '<!NOTATION N SYSTEM "a%20b%23.gif">', 'W: attributes were defined for notation "N"'),
-    ("ndata", GIF + '<!ENTITY f SYSTEM "found.gif" NDATA gif>', '<!ENTITY f SYSTEM "searched/found.gif" NDATA GIF>', ""),
+    ("ndata", GIF + '<!ENTITY f SYSTEM "found.gif" NDATA gif>',
+     '<!ENTITY f SYSTEM "searched/found.gif" NDATA GIF>', ""),
     ("ndata", GIF + '<!ENTITY f SYSTEM "http://localhost/~a" CDATA gif>',
      '<!ENTITY f SYSTEM "http://localhost/~a" NDATA GIF>', 'W: external data entity "f" is CDATA or SDATA'),
     ("ndata", GIF + '<!ENTITY f SYSTEM "<literal>x" NDATA gif>',
@@ -98,7 +102,8 @@ GIF = '<!NOTATION gif PUBLIC "-//A//NOTATION gif//EN">'
     ("ndata", GIF + '<!ENTITY f PUBLIC "-//A//NONSGML f//EN" NDATA gif>',
      '<!ENTITY f PUBLIC "-//A//NONSGML f//EN" "" NDATA GIF>', "W: cannot generate system identifier"),
     ("ndata", GIF + '<!ENTITY f SYSTEM "gone.gif" NDATA gif>', '<!ENTITY f SYSTEM "" NDATA GIF>', "cannot find"),
-    ("ndata", GIF + '<!ENTITY f SYSTEM "/gone.gif" NDATA gif>', '<!ENTITY f SYSTEM "/gone.gif" NDATA GIF>', "cannot open"),
+    ("ndata", GIF + '<!ENTITY f SYSTEM "/gone.gif" NDATA gif>',
+     '<!ENTITY f SYSTEM "/gone.gif" NDATA GIF>', "cannot open"),
 ])
 def test_declarations(words, declarations, expected, warning):
     write({"a b#.gif": "", "searched/found.gif": "x"})
@@ -109,7 +114,7 @@ def test_declarations(words, declarations, expected, warning):
 
 
 def test_declared_values():
-    types = {name: name for name in "CDATA ENTITY ENTITIES ID IDREF IDREFS".split()} | {"NOTATION (GIF)": "NOTATION (GIF)"}
+    types = {name: name for name in "CDATA ENTITY ENTITIES ID IDREF IDREFS".split() + ["NOTATION (GIF)"]}
     for name in "NAME NUMBER NMTOKEN NUTOKEN".split():
         types |= {name: "NMTOKEN", name + "S": "NMTOKENS"}
     declared = "".join(f" a{i} {name} #IMPLIED" for i, name in enumerate(types))
@@ -165,7 +170,8 @@ def test_failed_write_is_a_failure():
             ("x", "Bad file descriptor", dict(stdout=subprocess.DEVNULL, preexec_fn=lambda: os.close(1))),
         ]:
             result = convert(content, "", "no-expand-internal", **options)
-            assert (result.returncode, result.stderr) == (1, f'mirelo:E: cannot write to "standard output" ({reason})\n')
+            assert result.returncode == 1
+            assert result.stderr == f'mirelo:E: cannot write to "standard output" ({reason})\n'
 
 
 def test_command_line():
