@@ -10,10 +10,15 @@
 namespace socks {
 namespace {
 
-constexpr std::string_view name_characters = "abcdefghijklmnopqrstuvwxyz_";
+constexpr std::string_view blanks = " \t";
+constexpr std::string_view assignment_signs = "=:";
 
-// The nearest other key, default_user, is four edits away.
-constexpr std::size_t max_typos = 2;
+// A misspelt key may end in more than one place: "default_pa = x" reads as well with " =" as a typo of "ss".
+// So it ends somewhere from `shortest` to `longest`.
+struct KeyEnd {
+    std::size_t shortest;
+    std::size_t longest;
+};
 
 std::string lower_case(std::string_view text) {
     std::string lower{text};
@@ -21,59 +26,88 @@ std::string lower_case(std::string_view text) {
     return lower;
 }
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
-// The Levenshtein distance, one row at a time.
-std::size_t edits_from_password_key(std::string_view name) {
-    std::array<std::size_t, password_key.size() + 1> row{};
-    std::iota(row.begin(), row.end(), 0);
-    for (const char c : name) {
-        std::size_t diagonal = row[0]++;
-        for (std::size_t i = 1; i < row.size(); ++i) {
-            const std::size_t replaced = diagonal + (c == password_key[i - 1] ? 0 : 1);
-            diagonal = std::exchange(row[i], std::min({replaced, row[i] + 1, row[i - 1] + 1}));
-        }
-    }
-    return row.back();
-}
-
-// A mere hint counts only where a key is expected: a value such as bypass.example.org is no secret.
-bool names_password(std::string_view name, bool key_expected) {
-    if (key_expected && (contains(name, "pas") || contains(name, "pw"))) return true;
-    return contains(name, password_key) || edits_from_password_key(name) <= max_typos;
-}
-
 std::size_t skip(std::string_view characters, std::string_view line, std::size_t position) {
     return std::min(line.find_first_not_of(characters, position), line.size());
 }
 
-std::size_t find_value(std::string_view line, std::size_t key_start, std::size_t key_end) {
-    std::size_t position = skip(" \t", line, key_end);
-    const bool assigns = position < line.size() && contains("=:", line.substr(position, 1));
-    if (assigns) return skip(" \t", line, position + 1);
-    if (position > key_end) return position;
+bool is_assignment_sign(std::string_view line, std::size_t position) {
+    return position < line.size() && assignment_signs.find(line[position]) != std::string_view::npos;
+}
 
-    // Nothing separates key and value, so the name may have swallowed the start of the value.
-    position = line.find(password_key, key_start);
-    return position < key_end ? position + password_key.size() : key_end;
+// The key as written, not cut into words, since digits, punctuation and blanks are typos like any other.
+// After each character, the fewest edits that turn the key into some text ending there (Sellers' search);
+// the key ends where that count is lowest, in the first stretch where it is within the typos allowed.
+std::optional<KeyEnd> find_misspelt_key(std::string_view line) {
+    std::array<std::size_t, password_key.size() + 1> edits{};
+    std::iota(edits.begin(), edits.end(), 0);
+    std::optional<KeyEnd> end;
+    std::size_t fewest = 0;
+    for (std::size_t position = 0; position < line.size(); ++position) {
+        std::size_t diagonal = edits[0];  // 0: the key may start anywhere
+        for (std::size_t i = 1; i < edits.size(); ++i) {
+            const std::size_t replaced = diagonal + (line[position] == password_key[i - 1] ? 0 : 1);
+            diagonal = std::exchange(edits[i], std::min({replaced, edits[i] + 1, edits[i - 1] + 1}));
+        }
+        const std::size_t here = edits.back();
+        if (here > max_password_key_typos) {
+            if (end) break;
+            continue;
+        }
+        if (!end || here < fewest) {
+            end = KeyEnd{position + 1, position + 1};
+            fewest = here;
+        } else if (here == fewest) {
+            end->longest = position + 1;
+        }
+    }
+    return end;
+}
+
+// Where the first hint at a password in a word ends: "pas", or "pass" if it is that (so that the hint ends
+// with the key in "default_passhunter2"), or "pw".
+std::size_t end_of_hint(std::string_view word) {
+    const std::size_t pas = word.find("pas");
+    const std::size_t pw = word.find("pw");
+    if (pw < pas) return pw + 2;
+    if (pas == std::string_view::npos) return std::string_view::npos;
+    return pas + (word.substr(pas).starts_with("pass") ? 4 : 3);
+}
+
+// A word in a key's position with "pas" or "pw" in it. A mere hint counts only where a key is expected:
+// a value such as bypass.example.org is no secret. Such a key is a name, so a digit or a sign ends it.
+std::optional<KeyEnd> find_hinted_key(std::string_view line) {
+    constexpr std::string_view name_characters = "abcdefghijklmnopqrstuvwxyz_";
+    const std::size_t first_equals = line.find('=');
+    for (std::size_t start = line.find_first_of(name_characters); start != std::string_view::npos;) {
+        const std::size_t end = skip(name_characters, line, start);
+        const std::size_t hint = end_of_hint(line.substr(start, end - start));
+        const bool key_expected =
+            start < first_equals || line.substr(skip(blanks, line, end)).starts_with('=');
+        if (hint != std::string_view::npos && key_expected) return KeyEnd{start + hint, end};
+        start = line.find_first_of(name_characters, end);
+    }
+    return std::nullopt;
+}
+
+// Past the blanks and the sign that follow the key's longest reading, if a value comes after them. Otherwise
+// the key may have run into its value, which then begins after its shortest reading. Either way all the rest
+// of the line counts as the value, trailing blanks too.
+std::size_t find_value(std::string_view line, KeyEnd key) {
+    std::size_t position = skip(blanks, line, key.longest);
+    if (is_assignment_sign(line, position)) position = skip(blanks, line, position + 1);
+    const bool separated = position > key.longest && position < line.size();
+    return separated ? position : key.shortest;
 }
 
 }  // namespace
 
 std::optional<std::size_t> find_password(std::string_view line) {
     const std::string lower = lower_case(line);
-    const std::size_t first_equals = lower.find('=');
-    for (std::size_t start = lower.find_first_of(name_characters); start != std::string::npos;) {
-        const std::size_t end = skip(name_characters, lower, start);
-        const bool key_expected = start < first_equals || lower[skip(" \t", lower, end)] == '=';
-        if (names_password(lower.substr(start, end - start), key_expected)) {
-            return find_value(lower, start, end);
-        }
-        start = lower.find_first_of(name_characters, end);
+    std::optional<std::size_t> value;
+    for (const std::optional<KeyEnd>& key : {find_misspelt_key(lower), find_hinted_key(lower)}) {
+        if (key) value = std::min(value.value_or(lower.size()), find_value(lower, *key));
     }
-    return std::nullopt;
+    return value;
 }
 
 }  // namespace socks

@@ -9,8 +9,11 @@ namespace socks {
 
 constexpr std::string_view password_key = "default_pass";
 
-// Where the value begins if the line names the password key, however badly it is spelt or punctuated.
-// Nothing tells where such a value ends, so all the rest of the line is secret.
+// Characters added, dropped or changed, whatever they are. The nearest other key, default_user, is four away.
+constexpr std::size_t max_password_key_typos = 2;
+
+// Where the value begins if the line names the password key, however badly it is spelt or punctuated, or runs
+// the key into the value. Nothing tells where such a value ends, so all the rest of the line is secret.
 std::optional<std::size_t> find_password(std::string_view line);
 
 }  // namespace socks

@@ -1,5 +1,6 @@
 """The command line of grelby-validateconf, and its messages about faulty lines."""
 
+import itertools
 import random
 
 import pytest
@@ -140,20 +141,76 @@ def test_first_valid_value_holds():
     "key",
     [
         "default_pass=", "default_pass ", "default_pass: ", "default_pass", "default_pass = #",
-        "DEFAULT_PASS = ", "default_password = ", "default-pass = ", "default pass = ",
-        "defualt_pass = ", "default_psas = ", "passwd = ", "default_pw = ",
+        "DEFAULT_PASS = ", "default-pass = ", "default pass = ", "default_p ss = ", "default_p4ss = ",
+        "default-p4ss=", "8efault_5ass = ", "defualt_pass = ", "default_psas = ", "passwd = ", "default_pw = ",
         "server = a default_pass ", "default_user = a password = ",
     ],
 )  # fmt: skip
 def test_password_is_hidden(key):
-    for secret in ["hunter2", "hunter2 # hunter2", "hunter2 = hunter2"]:
+    for secret in ["hunter2", "hunter2 # hunter2", "hunter2 = hunter2", "hunter2  \t"]:
         [message] = complaints(key + secret)
         assert message.endswith(f'"{key.rstrip("#")}********"') and "hunter" not in message
 
 
+PRINTABLE = [chr(code) for code in range(0x20, 0x7F)] + ["\t"]
+KINDS = ["add", "drop", "change"]
+
+
+def edited(key, position, kind, character):
+    """The key with the character added before `position`, or with the one at `position` dropped or changed."""
+    return key[:position] + ("" if kind == "drop" else character) + key[position + (kind != "add") :]
+
+
+def test_key_with_two_typos_of_any_characters_hides_its_value():
+    key = "default_pass"
+    keys = [edited(key, len(key), "add", character) for character in PRINTABLE]
+    keys += [edited(key, place, kind, c) for c in PRINTABLE for kind in KINDS for place in range(len(key))]
+    generator = random.Random(18)
+    for first, second, character in itertools.product(KINDS, KINDS, PRINTABLE):
+        later, earlier = sorted(generator.sample(range(len(key)), 2), reverse=True)
+        keys.append(edited(edited(key, later, first, character), earlier, second, character))
+    messages = complaints("".join(f"{key} = hunter2\n{key}hunter2 \n" for key in keys))
+    assert len(messages) > len(keys)
+    assert not [message for message in messages if "hunter" in message]
+    assert not [message for message in messages if message.endswith('"') and not message.endswith('********"')]
+
+
+@pytest.mark.parametrize(
+    "line", ["d3fault_p4s5 = hunter2", "default_u = hunter2", "server = bypass.example.org x", "user = pw"]
+)
+def test_what_names_no_password_is_shown(line):
+    [message] = complaints(line)
+    assert message.endswith(f'"{line}"')
+
+
+KEYS_RUN_INTO_VALUES = [
+    "default_pass", "DEFAULT_PASS", "Default_P4ss", "defau1t-pass", "d_efault_pass", "server = a default_pass",
+]  # fmt: skip
+
+
+@pytest.mark.parametrize("key", KEYS_RUN_INTO_VALUES)
+@pytest.mark.parametrize("value", ["hunter2", "Hunter", "s3cret", "word"])
+def test_key_run_into_its_value_hides_it(key, value):
+    for after in ["", " ", "\t", "  \t ", " # hunter2", " = hunter2", " more words", ":x"]:
+        [message] = complaints(key + value + after)
+        assert message.endswith(f'"{key}********"')
+
+
+@pytest.mark.parametrize(
+    "line, shown",
+    [
+        ("passhunter ", "pass"), ("passwd1hunter2 = x", "pass"), ("pwhunter2\t", "pw"), ("my.pw:1", "my.pw:"),
+        ("passwd", "pass"), ("passwd hunter2", "passwd "),
+    ],
+)  # fmt: skip
+def test_hinted_key_run_into_its_value_hides_it(line, shown):
+    [message] = complaints(line)
+    assert message.endswith(f'"{shown}********"')
+
+
 def test_password_is_hidden_wherever_a_long_line_is_cut():
-    line = "default_pass = hunter2 hunter2\n"
-    text = "".join(" " * (PIECE - cut) + line for cut in range(len(line)))
+    shapes = ["default_pass = hunter2 hunter2\n", "x = def-ault_p-ass hunter2\n", "defaultpass_hunter2 \n"]
+    text = "".join(" " * (PIECE - cut) + line for line in shapes for cut in range(len(line)))
     messages = complaints(text + f"default_pass={'hunter2' * 3000}\nx")
     assert not [message for message in messages if "hu" in message or "r2" in message]
     assert messages[-1].endswith(', "x"')
