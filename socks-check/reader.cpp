@@ -11,6 +11,9 @@ namespace socks {
 namespace {
 
 constexpr std::uint32_t standard_port = 1080;
+// Networks of the program's own, with nothing to hide.
+const PairValue always_local{"127.0.0.0/255.0.0.0", "127.0.0.0/255.0.0.0"};
+const PairValue everything_local{"0.0.0.0/0.0.0.0", "0.0.0.0/0.0.0.0"};
 
 void fill_in_defaults(ServerBlock& block) {
     if (block.port == 0) block.port = standard_port;
@@ -29,7 +32,7 @@ public:
     }
 
     SocksConfig finish() && {
-        add_local_network(config_, current_block(), 0, "127.0.0.0/255.0.0.0");
+        add_local_network(config_, current_block(), 0, always_local);
         fill_in_defaults(config_.default_server);
         for (ServerBlock& path : config_.paths) fill_in_defaults(path);
         return std::move(config_);
@@ -87,7 +90,8 @@ private:
     }
 
     void read_pair(std::string_view key, std::string_view value) {
-        if (apply_pair(config_, current_block(), line_.number(), key, std::string{value})) return;
+        const PairValue pair_value{std::string{value}, line_.censored(value)};
+        if (apply_pair(config_, current_block(), line_.number(), key, pair_value)) return;
         write_log(LogLevel::error,
                   "Invalid pair type (%s) specified on line %lu in configuration file, \"%s\"\n",
                   line_.censored(key).c_str(), line_.number(), line_.censored(line_.text()).c_str());
@@ -116,7 +120,7 @@ bool load_config_file(const char* path, SocksConfig& config) {
     write_log(LogLevel::error, "Could not open socks configuration file (%s), assuming all networks local\n",
               path);
     config = {};
-    add_local_network(config, config.default_server, 0, "0.0.0.0/0.0.0.0");
+    add_local_network(config, config.default_server, 0, everything_local);
     return false;
 }
 

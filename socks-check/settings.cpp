@@ -44,11 +44,13 @@ constexpr NetworkMessages reach_messages = {
     "on line %lu in configuration file\n",
 };
 
-std::optional<NetworkRule> read_network(const std::string& text, LineNumber line,
+std::optional<NetworkRule> read_network(const PairValue& text, LineNumber line,
                                         const NetworkMessages& messages) {
-    const auto complain = [&](const char* format) { write_log(LogLevel::error, format, text.c_str(), line); };
+    const auto complain = [&](const char* format) {
+        write_log(LogLevel::error, format, text.shown.c_str(), line);
+    };
     NetworkRule rule;
-    switch (parse_network_spec(text, rule)) {
+    switch (parse_network_spec(text.text, rule)) {
         case SpecResult::valid: return rule;
         case SpecResult::malformed: complain(messages.malformed); break;
         case SpecResult::bad_address: complain(messages.bad_address); break;
@@ -70,19 +72,19 @@ long leading_number(const std::string& value) {
     return std::strtol(value.c_str(), nullptr, 10);
 }
 
-void store_port(ServerBlock& block, const std::string& value, LineNumber line) {
-    const long port = leading_number(value);
+void store_port(ServerBlock& block, const PairValue& value, LineNumber line) {
+    const long port = leading_number(value.text);
     if (is_port(port)) {
         block.port = static_cast<std::uint32_t>(port);
         return;
     }
     write_log(LogLevel::error,
-              "Invalid server port number specified in configuration file (%s) on line %lu\n", value.c_str(),
-              line);
+              "Invalid server port number specified in configuration file (%s) on line %lu\n",
+              value.shown.c_str(), line);
 }
 
-void store_type(ServerBlock& block, const std::string& value, LineNumber line) {
-    const long version = leading_number(value);
+void store_type(ServerBlock& block, const PairValue& value, LineNumber line) {
+    const long version = leading_number(value.text);
     if (version == 4 || version == 5) {
         block.type = static_cast<ServerType>(version);
         return;
@@ -90,12 +92,12 @@ void store_type(ServerBlock& block, const std::string& value, LineNumber line) {
     write_log(LogLevel::error,
               "Invalid server type (%s) specified in configuration file on line %lu, "
               "only 4 or 5 may be specified\n",
-              value.c_str(), line);
+              value.shown.c_str(), line);
 }
 
 template <auto Field>
-void store_text(ServerBlock& block, const std::string& value, LineNumber /*line*/) {
-    block.*Field = value;
+void store_text(ServerBlock& block, const PairValue& value, LineNumber /*line*/) {
+    block.*Field = value.text;
 }
 
 template <auto Field>
@@ -107,7 +109,7 @@ bool is_set(const ServerBlock& block) {
 struct Setting {
     std::string_view key;
     bool (*is_set)(const ServerBlock&);
-    void (*store)(ServerBlock&, const std::string& value, LineNumber);
+    void (*store)(ServerBlock&, const PairValue& value, LineNumber);
     const char* repeated_for_default;
     const char* repeated_in_path;
 };
@@ -129,7 +131,7 @@ constexpr Setting settings[] = {
      "Default password may only be specified once per path"},
 };
 
-void apply_setting(const Setting& setting, ServerBlock& block, LineNumber line, const std::string& value) {
+void apply_setting(const Setting& setting, ServerBlock& block, LineNumber line, const PairValue& value) {
     if (!setting.is_set(block)) {
         setting.store(block, value, line);
     } else if (block.is_default()) {
@@ -144,7 +146,7 @@ void apply_setting(const Setting& setting, ServerBlock& block, LineNumber line, 
 }  // namespace
 
 bool apply_pair(SocksConfig& config, ServerBlock& block, LineNumber line, std::string_view key,
-                const std::string& value) {
+                const PairValue& value) {
     if (key == "local") {
         add_local_network(config, block, line, value);
     } else if (key == "reaches") {
@@ -158,7 +160,7 @@ bool apply_pair(SocksConfig& config, ServerBlock& block, LineNumber line, std::s
 }
 
 void add_local_network(SocksConfig& config, const ServerBlock& block, LineNumber line,
-                       const std::string& text) {
+                       const PairValue& text) {
     if (!block.is_default()) {
         write_log(LogLevel::error,
                   "Local networks cannot be specified in path block at like %lu in configuration file. "
@@ -172,7 +174,7 @@ void add_local_network(SocksConfig& config, const ServerBlock& block, LineNumber
         write_log(LogLevel::error,
                   "Port specification is not allowed in local network specification (%s) "
                   "on line %lu in configuration file\n",
-                  text.c_str(), line);
+                  text.shown.c_str(), line);
         return;
     }
     config.local_networks.add(*rule);

@@ -8,11 +8,16 @@
 
 namespace socks {
 
+// A value as written, and as a message may quote it: with asterisks where the line shows a password.
+struct PairValue {
+    std::string text;
+    std::string shown;
+};
+
 // `block` is the one in which the pair stands. False if there is no such key.
 bool apply_pair(SocksConfig& config, ServerBlock& block, LineNumber line, std::string_view key,
-                const std::string& value);
+                const PairValue& value);
 
-void add_local_network(SocksConfig& config, const ServerBlock& block, LineNumber line,
-                       const std::string& text);
+void add_local_network(SocksConfig& config, const ServerBlock& block, LineNumber line, const PairValue& text);
 
 }  // namespace socks

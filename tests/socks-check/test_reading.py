@@ -175,6 +175,13 @@ def test_key_with_two_typos_of_any_characters_hides_its_value():
     assert not [message for message in messages if message.endswith('"') and not message.endswith('********"')]
 
 
+@pytest.mark.parametrize("key", ["server_port", "server_type", "local", "reaches"])
+def test_password_in_a_value_is_hidden_where_the_value_is_quoted(key):
+    for value, shown in [("default_pass=hunter2", "default_pass=********"), ("passwd=hunter2", "passwd=********")]:
+        [message] = complaints(f"{key} = {value}")
+        assert f"({shown})" in message
+
+
 @pytest.mark.parametrize(
     "line", ["d3fault_p4s5 = hunter2", "default_u = hunter2", "server = bypass.example.org x", "user = pw"]
 )
