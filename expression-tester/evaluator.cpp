@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "expression-tester/file_tests.h"
 #include "expression-tester/integer_text.h"
@@ -17,8 +19,9 @@ namespace {
 
 using support::quote_for_msg;
 
-// Groups are evaluated by recursion, and the kernel accepts more of them than the stack holds.
-constexpr int max_group_depth = 1000;
+// Deeper groups are refused rather than read. Groups wait on a stack of their own, not the C stack, so the
+// limit and every answer are the same whatever the stack limit.
+constexpr std::size_t max_group_depth = 1000;
 
 // Up to this many words are read by their number rather than by precedence.
 constexpr std::size_t max_counted_words = 4;
@@ -70,26 +73,55 @@ struct Operand {
     bool is_length;  // -l stood before it
 };
 
+// What the rules for a few words make of them: their value, or, without one, a full expression that starts at
+// the next word, whose value is to be inverted when `inverted` is set.
+struct Counted {
+    std::optional<bool> value;
+    bool inverted = false;
+};
+
+constexpr Counted full_expression{};
+
+Counted negation(const Counted& counted) {
+    return counted.value ? Counted{!*counted.value} : Counted{std::nullopt, !counted.inverted};
+}
+
+// The values of the terms of an expression read so far. -a binds tighter than -o.
+struct Expression {
+    bool inverted = false;
+    bool earlier_chains = false;  // the -o of the finished -a chains
+    bool chain = true;            // the -a of the current chain's terms
+    bool term_negated = false;    // by the "!"s before the current term
+
+    void add_term(bool primary) { chain = chain && primary != term_negated; }
+    void end_chain() {
+        earlier_chains = earlier_chains || chain;
+        chain = true;
+    }
+    bool value() const { return earlier_chains != inverted; }
+};
+
 // Parses by evaluating, without short cuts, so that an error is reported wherever it stands.
 class Evaluator {
 public:
     explicit Evaluator(std::span<const char* const> arguments) : arg_vector{arguments} {}
 
     bool eval_all() {
-        const bool value = eval_by_count(remaining());
+        const Counted counted = eval_by_count(remaining());
+        const bool value = counted.value ? *counted.value : eval_expression(counted.inverted);
         if (remaining() > 0) syntax_error_exit("extra argument %s", quote_for_msg(word()));
         return value;
     }
 
 private:
-    bool eval_by_count(std::size_t count) {
+    Counted eval_by_count(std::size_t count) {
         assert(count > 0);
-        if (count == 1) return eval_string();
-        if (count == 2) return eval_two_arguments();
+        if (count == 1) return {eval_string()};
+        if (count == 2) return {eval_two_arguments()};
         if (count == 3) return eval_three_arguments();
-        if (count == 4 && accept("!")) return !eval_three_arguments();
-        if (count == 4 && is_at("(") && is_at(")", 3)) return eval_enclosed(2);
-        return eval_expression();
+        if (count == 4 && accept("!")) return negation(eval_three_arguments());
+        if (count == 4 && is_at("(") && is_at(")", 3)) return {eval_enclosed(&Evaluator::eval_two_arguments)};
+        return full_expression;
     }
 
     bool eval_two_arguments() {
@@ -98,58 +130,76 @@ private:
         missing_argument_error();
     }
 
-    bool eval_three_arguments() {
-        if (is_binary_operator(word(1))) return eval_binary_operator(false);
-        if (accept("!")) return !eval_two_arguments();
-        if (is_at("(") && is_at(")", 2)) return eval_enclosed(1);
-        if (is_at("-a", 1) || is_at("-o", 1)) return eval_expression();
+    Counted eval_three_arguments() {
+        if (is_binary_operator(word(1))) return {eval_binary_operator(false)};
+        if (accept("!")) return {!eval_two_arguments()};
+        if (is_at("(") && is_at(")", 2)) return {eval_enclosed(&Evaluator::eval_string)};
+        if (is_at("-a", 1) || is_at("-o", 1)) return full_expression;
         syntax_error_exit("%s: binary operator expected", word(1));
     }
 
-    // Words between parentheses that the caller has already seen.
-    bool eval_enclosed(std::size_t count) {
+    // Words between parentheses that the caller has already seen, read by the rule for their count.
+    bool eval_enclosed(bool (Evaluator::*rule)()) {
         advance_argument();
-        const bool value = eval_by_count(count);
+        const bool value = (this->*rule)();
         advance_argument();
         return value;
     }
 
-    bool eval_expression() {
-        bool value = eval_conjunction();
-        while (accept("-o")) value |= eval_conjunction();
-        return value;
+    // A group whose words form a full expression interrupts the expression around it, which waits on `enclosing`
+    // until the group's ")" and then takes the group's value as its term.
+    bool eval_expression(bool inverted) {
+        std::vector<Expression> enclosing;
+        Expression expression{.inverted = inverted};
+        for (;;) {
+            expression.term_negated = accept_negations();
+            bool primary = false;
+            if (accept("(")) {
+                const Counted inside = open_group(enclosing.size());
+                if (!inside.value) {
+                    enclosing.push_back(expression);
+                    expression = Expression{.inverted = inside.inverted};
+                    continue;
+                }
+                close_group();
+                primary = *inside.value;
+            } else {
+                primary = eval_primary();
+            }
+            while (!continues_after(expression, primary)) {
+                if (enclosing.empty()) return expression.value();
+                close_group();
+                primary = expression.value();
+                expression = enclosing.back();
+                enclosing.pop_back();
+            }
+        }
     }
 
-    bool eval_conjunction() {
-        bool value = eval_term();
-        while (accept("-a")) value &= eval_term();
-        return value;
-    }
-
-    bool eval_term() {
+    bool accept_negations() {
         bool negated = false;
         while (accept("!")) negated = !negated;
-        return eval_primary() != negated;
+        return negated;
     }
 
-    bool eval_primary() {
-        require_word();
-        if (accept("(")) return eval_group();
-        if (remaining() >= 4 && is_at("-l") && is_binary_operator(word(2))) return eval_binary_operator(true);
-        if (remaining() >= 3 && is_binary_operator(word(1))) return eval_binary_operator(false);
-        if (has_unary_form(word())) return eval_unary_operator();
-        return eval_string();
+    // Adds a term and reads the connective after it: false when none follows, and the expression is complete.
+    bool continues_after(Expression& expression, bool primary) {
+        expression.add_term(primary);
+        if (accept("-a")) return true;
+        expression.end_chain();
+        return accept("-o");
     }
 
-    bool eval_group() {
+    // After a "(", within `depth` other groups: the rule for the words up to its ")".
+    Counted open_group(std::size_t depth) {
         require_word();
-        if (++group_depth > max_group_depth) syntax_error_exit("parentheses nested too deeply");
-        const bool value = eval_by_count(group_size());
-        --group_depth;
+        if (depth >= max_group_depth) syntax_error_exit("parentheses nested too deeply");
+        return eval_by_count(group_size());
+    }
 
+    void close_group() {
         if (remaining() == 0) syntax_error_exit("')' expected");
         if (!accept(")")) syntax_error_exit("')' expected, found %s", word());
-        return value;
     }
 
     // A group's first word is an operand even if it is ")". A long group finds its own end.
@@ -158,6 +208,15 @@ private:
             if (is_at(")", count)) return count;
         }
         return remaining();
+    }
+
+    // Any primary but a group.
+    bool eval_primary() {
+        require_word();
+        if (remaining() >= 4 && is_at("-l") && is_binary_operator(word(2))) return eval_binary_operator(true);
+        if (remaining() >= 3 && is_binary_operator(word(1))) return eval_binary_operator(false);
+        if (has_unary_form(word())) return eval_unary_operator();
+        return eval_string();
     }
 
     bool eval_string() { return *take_word() != '\0'; }
@@ -251,7 +310,6 @@ private:
     std::span<const char* const> arg_vector;
     std::size_t arg_count = arg_vector.size();
     std::size_t arg_pos = 1;
-    int group_depth = 0;
 };
 
 }  // namespace
