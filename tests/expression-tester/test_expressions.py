@@ -2,6 +2,7 @@
 
 import itertools
 import operator
+import resource
 import shlex
 
 import pytest
@@ -101,10 +102,82 @@ def test_charset_aliases_choose_the_marks(tmp_path, aliases, linked, quoted):
     assert message.encode(errors="surrogateescape") == b"test: missing argument after " + quoted + b"\n"
 
 
+TOO_DEEP = (2, "test: parentheses nested too deeply\n")
+
+
 def test_huge_expressions_end_without_a_signal():
-    too_deep = (2, "test: parentheses nested too deeply\n")
     assert outcome(*["("] * 500, "a", "=", "a", *[")"] * 500) == (0, "")
-    assert outcome(*["("] * 100_000, "x", *[")"] * 100_000) == too_deep
-    assert outcome("(", "x", *["-a", "(", ")"] * 50_000) == too_deep
+    assert outcome(*["("] * 100_000, "x", *[")"] * 100_000) == TOO_DEEP
+    assert outcome("(", "x", *["-a", "(", ")"] * 50_000) == TOO_DEEP
     assert outcome(*["!"] * 100_001, "x") == (1, "")
     assert outcome(*["(", "x", ")", "-a"] * 30_000, "x") == (0, "")
+
+
+def grouped(answer):
+    """The answer to k nested groups: the grammar's while they are few enough."""
+    return lambda k: answer(k) if k <= 1000 else TOO_DEEP
+
+
+# Lists of k repeated pieces, and what the grammar makes of them.
+SHAPES = {
+    "closed groups": (lambda k: ["("] * k + ["a", "=", "a"] + [")"] * k, grouped(lambda k: (0, ""))),
+    "unclosed groups": (lambda k: ["("] * k + ["a", "=", "a"], grouped(lambda k: (2, "test: ')' expected\n"))),
+    "negated groups": (lambda k: ["(", "!"] * k + ["a", "=", "b"] + [")"] * k, grouped(lambda k: (1 - k % 2, ""))),
+    "groups in conjunctions": (lambda k: ["(", "x", "-a"] * k + ["x"] + [")"] * k, grouped(lambda k: (0, ""))),
+    "groups in disjunctions": (lambda k: ["", "-o", "("] * k + ["x"] + [")"] * k, grouped(lambda k: (0, ""))),
+    "negations": (lambda k: ["!"] * k + ["x"], lambda k: (k % 2, "")),
+    "conjunctions": (lambda k: ["x", "-a"] * k + [""], lambda k: (1, "")),
+    "disjunctions": (lambda k: ["", "-o"] * k + ["x"], lambda k: (0, "")),
+    "mixed connectives": (lambda k: ["!", "x", "-a", "", "-o"] * k + ["!", "x"], lambda k: (1, "")),
+    "one long operand": (lambda k: ["-t", "x" * k], lambda k: (2, f"test: invalid integer '{'x' * k}'\n")),
+}  # fmt: skip
+
+
+def argument_room(stack_limit):
+    """The bytes of arguments and environment, pointers included, that the kernel takes at a stack limit.
+
+    It takes a quarter of the limit, at most 6 MiB and at least 32 pages. Below 512 KiB those 32 pages leave
+    no program room to start, so there the room ends at half the limit. A page stays free for the program's
+    name and environment.
+    """
+    if stack_limit == resource.RLIM_INFINITY:
+        stack_limit = 1 << 63
+    kernel = max(min(stack_limit // 4, 6 << 20), 128 << 10)
+    return min(kernel, stack_limit // 2) - 4096
+
+
+LONGEST_WORD = (128 << 10) - 1  # that the kernel takes, without its NUL
+
+
+def size_of_arguments(words):
+    return sum(len(word) + 1 + 8 for word in words)  # with the NUL and the pointer of each
+
+
+def repetitions_that_fit(shape, room):
+    """The most repetitions whose words and pointers fit in `room` bytes, with no word longer than the kernel takes."""
+
+    def fits(k):
+        words = shape(k)
+        return size_of_arguments(words) <= room and max(map(len, words)) <= LONGEST_WORD
+
+    fitting, too_many = 0, room  # each repetition adds at least a byte
+    while too_many - fitting > 1:
+        middle = (fitting + too_many) // 2
+        fitting, too_many = (middle, too_many) if fits(middle) else (fitting, middle)
+    return fitting
+
+
+def with_stack_limit(limit):
+    return lambda: resource.setrlimit(resource.RLIMIT_STACK, (limit, resource.getrlimit(resource.RLIMIT_STACK)[1]))
+
+
+@pytest.mark.parametrize("shape", SHAPES)
+@pytest.mark.parametrize("stack_kib", [64, 128, 256, None], ids=["64K", "128K", "256K", "default"])
+def test_answers_hold_at_any_stack_limit(stack_kib, shape):
+    words_for, answer = SHAPES[shape]
+    limit = stack_kib << 10 if stack_kib else resource.getrlimit(resource.RLIMIT_STACK)[0]
+    options = {"preexec_fn": with_stack_limit(limit)} if stack_kib else {}
+    largest = repetitions_that_fit(words_for, argument_room(limit))
+    for k in sorted({1000, 1001, largest}):
+        if k <= largest:
+            assert outcome(*words_for(k), **options) == answer(k), k
