@@ -146,8 +146,9 @@ private:
         return value;
     }
 
-    // A group whose words form a full expression interrupts the expression around it, which waits on
-    // `enclosing` until the group's ")" and then takes the group's value as its term.
+    // Reads a term a turn. A group whose words form a full expression interrupts the expression around it,
+    // which waits on `enclosing` rather than the C stack until the group's ")", and then takes the group's
+    // value as its term.
     bool eval_expression(bool inverted) {
         std::vector<Expression> enclosing;
         Expression expression{.inverted = inverted};

@@ -130,6 +130,7 @@ SHAPES = {
     "disjunctions": (lambda k: ["", "-o"] * k + ["x"], lambda k: (0, "")),
     "mixed connectives": (lambda k: ["!", "x", "-a", "", "-o"] * k + ["!", "x"], lambda k: (1, "")),
     "one long operand": (lambda k: ["-t", "x" * k], lambda k: (2, f"test: invalid integer '{'x' * k}'\n")),
+    "one long operator": (lambda k: ["x", "y" * k, "z"], lambda k: (2, f"test: {'y' * k}: binary operator expected\n")),
 }  # fmt: skip
 
 
