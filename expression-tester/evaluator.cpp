@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,14 @@ namespace tester {
 namespace {
 
 using support::quote_for_msg;
+
+std::string formatted(const char* format, const char* argument) {
+    const int length = std::snprintf(nullptr, 0, format, argument);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, argument);
+    return text;
+}
 
 // Deeper groups are refused rather than read. Groups wait on a stack of their own, not the C stack, so the
 // limit and every answer are the same whatever the stack limit.
@@ -300,10 +309,12 @@ private:
         syntax_error_exit("missing argument after %s", quote_for_msg(arg_vector.back()));
     }
 
+    // Put together on the heap: printf to the unbuffered standard error stages its text in a buffer on the
+    // stack, and a long argument list may have left too little stack for that.
     [[noreturn]] void syntax_error_exit(const char* format, const char* argument = "") const {
-        std::fprintf(stderr, "%s: ", arg_vector.front());
-        std::fprintf(stderr, support::translate(format), argument);
-        std::fputc('\n', stderr);
+        const std::string line =
+            std::string{arg_vector.front()} + ": " + formatted(support::translate(format), argument) + '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
         std::exit(exit_error);
     }

@@ -1,5 +1,6 @@
 """The grammar of `test`, its integers and its messages."""
 
+import ctypes
 import itertools
 import operator
 import resource
@@ -102,6 +103,7 @@ def test_charset_aliases_choose_the_marks(tmp_path, aliases, linked, quoted):
     assert message.encode(errors="surrogateescape") == b"test: missing argument after " + quoted + b"\n"
 
 
+LIBC = ctypes.CDLL(None, use_errno=True)
 TOO_DEEP = (2, "test: parentheses nested too deeply\n")
 
 
@@ -138,13 +140,14 @@ def argument_room(stack_limit):
     """The bytes of arguments and environment, pointers included, that the kernel takes at a stack limit.
 
     It takes a quarter of the limit, at most 6 MiB and at least 32 pages. Below 512 KiB those 32 pages leave
-    no program room to start, so there the room ends at half the limit. A page stays free for the program's
+    no program room to start, so there the room ends where the stack keeps just what a program that does
+    nothing needs to start (about 6 KiB), with a little to spare. Elsewhere a page stays free for the program's
     name and environment.
     """
     if stack_limit == resource.RLIM_INFINITY:
         stack_limit = 1 << 63
     kernel = max(min(stack_limit // 4, 6 << 20), 128 << 10)
-    return min(kernel, stack_limit // 2) - 4096
+    return min(kernel - 4096, stack_limit - (10 << 10))
 
 
 LONGEST_WORD = (128 << 10) - 1  # that the kernel takes, without its NUL
@@ -168,8 +171,19 @@ def repetitions_that_fit(shape, room):
     return fitting
 
 
+ADDR_NO_RANDOMIZE = 0x0040000
+
+
 def with_stack_limit(limit):
-    return lambda: resource.setrlimit(resource.RLIMIT_STACK, (limit, resource.getrlimit(resource.RLIMIT_STACK)[1]))
+    """Lowers the stack limit, and places the stack at the same address each run, so that the stack left
+    beside the arguments is the same each time and a program that needs more fails every time, not by chance."""
+
+    def lower():
+        resource.setrlimit(resource.RLIMIT_STACK, (limit, resource.getrlimit(resource.RLIMIT_STACK)[1]))
+        if LIBC.personality(ADDR_NO_RANDOMIZE) == -1:
+            raise OSError(ctypes.get_errno(), "personality")
+
+    return lower
 
 
 @pytest.mark.parametrize("shape", SHAPES)
