@@ -2,9 +2,33 @@
 #include "support/acl.h"
 
 #include <acl/libacl.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "support/descriptor.h"
+
 #include "tests/support/scratch_folder.h"
+
+// The linker sends the calls that set a list through these, so that a test can make them fail.
+int acl_set_error = 0;
+
+extern "C" {
+decltype(acl_set_fd) __real_acl_set_fd;
+decltype(acl_set_file) __real_acl_set_file;
+
+int __wrap_acl_set_fd(int descriptor, acl_t acl) {
+    errno = acl_set_error;
+    return errno != 0 ? -1 : __real_acl_set_fd(descriptor, acl);
+}
+
+int __wrap_acl_set_file(const char* name, acl_type_t type, acl_t acl) {
+    errno = acl_set_error;
+    return errno != 0 ? -1 : __real_acl_set_file(name, type, acl);
+}
+}
 
 namespace support {
 namespace {
@@ -46,6 +70,30 @@ TEST_F(AccessLists, GiveWayToAMode) {
     EXPECT_TRUE(apply_mode_acl("source", -1, S_IFDIR | 01711));
     EXPECT_EQ(file_acl_status("source", status_of("source")), false);
     EXPECT_EQ(mode_of("source"), 01711);
+}
+
+TEST_F(AccessLists, FallBackToAModeOnlyWhereTheyAreNotSupported) {
+    const struct {
+        int error_number;
+        bool applied;
+    } cases[] = {{EOPNOTSUPP, true}, {ENOSYS, true}, {EIO, false}, {EPERM, false}, {ENOSPC, false}};
+    create("file");
+    const Descriptor descriptor{open("file", O_RDONLY)};
+    for (const auto [error_number, applied] : cases) {
+        for (const int through : {-1, descriptor.get()}) {
+            SCOPED_TRACE(testing::Message() << strerror(error_number) << ", descriptor " << through);
+            chmod("file", 0644);
+            acl_set_error = error_number;
+            const bool succeeded = apply_mode_acl("file", through, 0600);
+            const int error_after = errno;
+            acl_set_error = 0;
+            EXPECT_EQ(succeeded, applied);
+            if (!applied) {
+                EXPECT_EQ(error_after, error_number);
+            }
+            EXPECT_EQ(mode_of("file"), applied ? 0600 : 0644);
+        }
+    }
 }
 
 TEST_F(AccessLists, ALossIsReportedForTheSideThatCausedIt) {
