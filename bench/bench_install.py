@@ -1,7 +1,11 @@
-"""`install` should cost what moving the data costs: nothing for holes, and no more per file for many."""
+"""`install` should cost what moving the data costs: nothing for holes, and no more per file for many.
+
+Its mode texts should cost the same per byte, however long.
+"""
 
 import os
 import shutil
+import subprocess
 import tempfile
 from pathlib import Path
 
@@ -64,7 +68,24 @@ def many_files(scratch):
     yield Comparison("each of 10,000 files", ours, "each of 1,000", baseline, limit=1.1)
 
 
+def mode_text(size):
+    """Short clauses, then one clause of many actions, about half and half."""
+    clauses = ",".join(["ug+rwX-s"] * (size // 2 // 9))
+    return f"{clauses},a{'+r-wX=t' * (size // 2 // 7)}"
+
+
+def parse_time_per_byte(text):
+    result = subprocess.run([BUILD / "bench" / "mode-parse", text], check=True, stdout=subprocess.PIPE)
+    return float(result.stdout) / len(text)
+
+
+def mode_parser(_scratch):
+    large, small = mode_text(120_000), mode_text(12_000)
+    ours, baseline = best_of(5, lambda: parse_time_per_byte(large), lambda: parse_time_per_byte(small))
+    yield Comparison("mode text of 120 KB, per byte", ours, "of 12 KB", baseline, limit=1.3)
+
+
 def comparisons():
-    for measurement in (large_file, sparse_file, many_files):
+    for measurement in (large_file, sparse_file, many_files, mode_parser):
         with tempfile.TemporaryDirectory() as scratch:
             yield from measurement(Path(scratch))

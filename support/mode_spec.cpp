@@ -1,5 +1,6 @@
 #include "support/mode_spec.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "support/file_status.h"
@@ -21,8 +22,13 @@ constexpr Letter class_letters[] = {{'u', S_IRWXU}, {'g', S_IRWXG}, {'o', S_IRWX
 constexpr Letter permission_letters[] = {{'r', read_bits}, {'w', write_bits},  {'x', execute_bits},
                                          {'X', 0},         {'s', set_id_bits}, {'t', S_ISVTX}};
 
+// Looks at the first byte only, so that parsing stays linear in the length of the text.
 bool starts_with_any(std::string_view text, std::string_view bytes) {
-    return text.find_first_of(bytes) == 0;
+    return !text.empty() && bytes.find(text.front()) != std::string_view::npos;
+}
+
+bool is_operator(char byte) {
+    return byte == '=' || byte == '+' || byte == '-';
 }
 
 bool starts_with_octal(std::string_view text) {
@@ -75,8 +81,8 @@ std::optional<mode_edit> take_action(std::string_view& clause, mode_t who) {
     }
     if (const auto bits = take_letter(clause, class_letters)) return edit(edit_copy_class, *bits);
     const mode_t bits = take_letters(clause, permission_letters);
-    const bool has_x_if_any = operand.find('X') < operand.size() - clause.size();
-    return edit(has_x_if_any ? edit_x_if_any : edit_plain, bits);
+    const std::string_view letters = operand.substr(0, operand.size() - clause.size());
+    return edit(letters.find('X') != std::string_view::npos ? edit_x_if_any : edit_plain, bits);
 }
 
 bool append_clause(std::vector<mode_edit>& edits, std::string_view clause) {
@@ -116,6 +122,7 @@ mode_t requested_bits(const mode_edit& edit, mode_t mode, bool is_directory) {
 std::optional<std::vector<mode_edit>> parse_mode_spec(std::string_view text) {
     if (starts_with_octal(text)) return parse_octal(text);
     std::vector<mode_edit> edits;
+    edits.reserve(1 + static_cast<std::size_t>(std::ranges::count_if(text, is_operator)));
     while (true) {
         const std::size_t comma = text.find(',');
         if (!append_clause(edits, text.substr(0, comma))) return std::nullopt;
