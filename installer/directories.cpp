@@ -58,16 +58,13 @@ bool install_directories(std::span<char* const> names, const install_settings& s
            EXIT_SUCCESS;
 }
 
-bool make_leading_directories(const char* source, const char* destination, const copy_options& options) {
+// The walk enters each directory, so the way back is kept even when both operands are absolute.
+bool make_leading_directories(const char* destination, const copy_options& options) {
     support::savewd_state state;
-    const bool must_return = *source != '/' || *destination != '/';
-    if (!must_return) support::savewd_finish(state);
-
     const auto walk = support::create_missing_ancestors(
         destination, state, std::bind_front(make_missing_parent, std::cref(options)));
     const bool failed = walk.outcome == support::chdir_outcome::failed;
     if (failed) report_no_leading_directories(destination);
-    if (!must_return) return !failed;
 
     const int status = support::savewd_restore(state, failed ? EXIT_FAILURE : EXIT_SUCCESS);
     if (status < 0 && !failed) report_no_leading_directories(destination);

@@ -10,7 +10,8 @@ namespace installer {
 // May leave the process in another working directory.
 bool install_directories(std::span<char* const> names, const install_settings& settings);
 
-// Makes what is missing above `destination`. Both names mean the same afterwards as before.
-bool make_leading_directories(const char* source, const char* destination, const copy_options& options);
+// Makes what is missing above `destination`, and returns to the working directory, which the names that
+// come later (the strip program's among them) are relative to.
+bool make_leading_directories(const char* destination, const copy_options& options);
 
 }  // namespace installer

@@ -27,7 +27,7 @@ bool install_into(const char* directory, std::span<char* const> sources, install
 }
 
 bool install_as(const char* source, const char* destination, const install_settings& settings) {
-    if (settings.make_leading_dirs && !make_leading_directories(source, destination, settings.copy)) {
+    if (settings.make_leading_dirs && !make_leading_directories(destination, settings.copy)) {
         return false;
     }
     return install_one_file(source, destination, settings);

@@ -3,6 +3,7 @@
 import os
 import resource
 import signal
+import tempfile
 
 import pytest
 
@@ -82,6 +83,28 @@ def test_leading_directories(tmp_path):
     assert fails("-D a dangling/d/f") == ["cannot create directory dangling/d/f: File exists"]
     assert tree() == {"dangling": "-> none"} | dict.fromkeys(["a", "x/y/f", "p/f", "q/f"], "A")
     assert (mode("x/y"), mode("x/y/f")) == (0o755, 0o600)
+
+
+@pytest.fixture
+def reachable_folder(monkeypatch):
+    """A scratch folder whose absolute name an ordinary user can follow."""
+    with tempfile.TemporaryDirectory() as folder:
+        os.chmod(folder, 0o777)
+        monkeypatch.chdir(folder)
+        yield folder
+
+
+@pytest.mark.parametrize("unreadable", [False, True])
+@pytest.mark.parametrize("option, env", [("--strip-program=tools/strip", {}), ("", {"PATH": "tools"})])
+def test_leading_directories_of_absolute_names_give_the_working_directory_back(
+    reachable_folder, option, env, unreadable
+):
+    create({"a": "A", "tools/strip": "#!/bin/sh\necho stripped >> \"$1\"\n"})
+    os.chmod("tools/strip", 0o755)
+    line = f"-D -s {option} {reachable_folder}/a {reachable_folder}/x/y/f"
+    result = from_unreadable_directory(line, env=env) if unreadable else install(line, env=env)
+    assert result == (0, "", [])
+    assert tree()["x/y/f"] == "Astripped\n"
 
 
 def from_unreadable_directory(line, **options):
