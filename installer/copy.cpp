@@ -64,8 +64,10 @@ public:
 private:
     bool wants_backup() const { return options_.backup_type != support::backups_off; }
 
-    bool just_created(const FileStatus& old) const {
-        return support::file_identity_seen(options_.dest_identities.get(), name_, old);
+    bool just_created(const FileStatus& old) const { return just_created(name_, old); }
+
+    bool just_created(const char* name, const FileStatus& status) const {
+        return support::file_identity_seen(options_.dest_identities.get(), name, status);
     }
 
     bool may_replace(const FileStatus& old, const SourceFile& source) const {
@@ -82,16 +84,28 @@ private:
     }
 
     bool back_up(SourceFile& source) {
-        std::string backup = support::make_backup_name(name_, options_.backup_type);
-        if (source_leads_through(source.name(), backup.c_str())) {
+        auto [backup, numbered] = support::choose_backup_name(name_, options_.backup_type);
+        if (!numbered && !may_take_name(backup.c_str(), source)) return false;
+        if (!source.open()) return false;
+        const bool moved = numbered ? support::rename_to_numbered_backup(name_, backup)
+                                    : std::rename(name_, backup.c_str()) == 0;
+        if (!moved) return errno == ENOENT || report_failure(errno, "cannot backup %s", name_);
+        backup_ = std::move(backup);
+        return true;
+    }
+
+    // A backup that replaces what has the name must spare the sources and the copies of this run.
+    bool may_take_name(const char* backup, const SourceFile& source) const {
+        const auto taken = support::entry_status(backup);
+        if (!taken) return true;
+        if (source_leads_through(source.name(), backup) ||
+            support::file_identity_seen(options_.src_identities.get(), backup, *taken)) {
             return report_failure(0, "backing up %s would destroy source;  %s not copied", name_,
                                   source.name());
         }
-        if (!source.open()) return false;
-        if (std::rename(name_, backup.c_str()) != 0) {
-            return errno == ENOENT || report_failure(errno, "cannot backup %s", name_);
+        if (just_created(backup, *taken)) {
+            return report_failure(0, "will not overwrite just-created %s with backup of %s", backup, name_);
         }
-        backup_ = std::move(backup);
         return true;
     }
 

@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+#include <span>
+
 #include "support/backup.h"
 #include "support/file_identity.h"
 
@@ -40,7 +42,7 @@ struct copy_options {
     bool verbose = false;
     reflink_kind reflink_mode{};
     support::ChainHashPtr<support::file_identity> dest_identities;  // the files made in this run
-    support::ChainHashPtr<support::file_identity> src_identities;
+    support::ChainHashPtr<support::file_identity> src_identities;  // the entries that the sources stand on
 };
 
 // Whatever went wrong has been reported.
@@ -51,6 +53,9 @@ void init_copy_options(copy_options& options);
 
 // From now on, a copy does not overwrite an earlier one of this run.
 void create_dest_identities(copy_options& options);
+
+// From now on, a backup does not replace any of these sources, nor a link that one leads through.
+void create_src_identities(copy_options& options, std::span<char* const> sources);
 
 // Aborts for a record that contradicts itself.
 void valid_options(const copy_options& options);

@@ -17,6 +17,8 @@ namespace {
 
 bool install_into(const char* directory, std::span<char* const> sources, install_settings& settings) {
     create_dest_identities(settings.copy);
+    // A backup must spare every source of the run, not only that of its own copy.
+    if (settings.copy.backup_type != support::backups_off) create_src_identities(settings.copy, sources);
     bool all_installed = true;
     for (const char* source : sources) {
         const std::string destination =

@@ -1,6 +1,7 @@
-// Whether making room for a copy would take its source away.
+// Whether making room for a copy would take a source away.
 #pragma once
 
+#include "support/file_identity.h"
 #include "support/file_status.h"
 
 namespace installer {
@@ -8,6 +9,10 @@ namespace installer {
 // Whether `entry` is the source's own directory entry, a symbolic link that the source leads through, or
 // the entry at which it arrives. Another hard link of the same file is none of these.
 bool source_leads_through(const char* source, const char* entry);
+
+// Remembers those entries of the source, each under the name by which it was reached, as far as the way
+// can be followed.
+void remember_source_entries(support::chain_hash<support::file_identity>& table, const char* source);
 
 // Whether replacing the destination is to be refused as a copy of a file onto itself. `source_file` is
 // what the source resolves to, and `destination_entry` describes a link itself.

@@ -1,11 +1,17 @@
 #include "support/backup.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "support/descriptor_numbers.h"
 #include "support/file_name.h"
+#include "support/file_status.h"
 #include "support/word_match.h"
 
 namespace support {
@@ -22,11 +28,19 @@ std::string_view backup_number(std::string_view entry, std::string_view prefix) 
     return entry.find_first_not_of("0123456789") == std::string_view::npos ? entry : std::string_view{};
 }
 
-// Empty when the file has no numbered backup, or its directory cannot be read.
+std::string numbered_name(std::string_view file, std::string_view number) {
+    return std::string{file}.append(".~").append(number).append("~");
+}
+
+// Empty when the file has no numbered backup. Where the names cannot be listed, the first one stands for
+// all: a rename without replacing finds the free number above it.
 std::string highest_backup_number(std::string_view file) {
     std::string highest;
     const DirectoryStream directory = opendir_avoid_std_fds(dir_part_or_die(file).c_str());
-    if (!directory) return highest;
+    if (!directory) {
+        if (entry_status(numbered_name(file, "1").c_str())) highest = "1";
+        return highest;
+    }
     const std::string prefix = std::string{base_name(file)} + ".~";
     while (const dirent* entry = readdir(directory.get())) {
         if (entry->d_ino == 0) continue;
@@ -47,6 +61,17 @@ std::string incremented(std::string number) {
         *digit = '0';
     }
     return '1' + number;
+}
+
+// A file system that cannot refuse atomically is asked first, which leaves only a narrow race.
+bool rename_without_replacing(const char* from, const char* to) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    if (entry_status(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from, to) == 0;
 }
 
 std::size_t longest_name_beside(std::string_view name) {
@@ -86,10 +111,28 @@ backup_kind backup_kind_from_option_or_env(const char* context, const char* word
     return backup_kind_from_option("$VERSION_CONTROL", std::getenv("VERSION_CONTROL"));
 }
 
-std::string make_backup_name(std::string_view file, backup_kind kind) {
+backup_name choose_backup_name(std::string_view file, backup_kind kind) {
     const std::string highest = kind == suffix_backups ? "" : highest_backup_number(file);
-    const bool numbered = kind == numbered_backups || !highest.empty();
-    return with_suffix_that_fits(file, numbered ? ".~" + incremented(highest) + '~' : backup_suffix);
+    if (kind != numbered_backups && highest.empty()) return {with_suffix_that_fits(file, backup_suffix), false};
+    const std::string numbered = numbered_name(file, incremented(highest));
+    std::string name = with_suffix_that_fits(file, std::string_view{numbered}.substr(file.size()));
+    const bool kept_number = name == numbered;
+    return {std::move(name), kept_number};
+}
+
+std::string make_backup_name(std::string_view file, backup_kind kind) {
+    return choose_backup_name(file, kind).name;
+}
+
+bool rename_to_numbered_backup(const char* file, std::string& name) {
+    const std::size_t prefix = std::strlen(file) + 2;
+    std::string number = name.substr(prefix, name.size() - prefix - 1);
+    while (!rename_without_replacing(file, name.c_str())) {
+        if (errno != EEXIST) return false;
+        number = incremented(number);
+        name = numbered_name(file, number);
+    }
+    return true;
 }
 
 }  // namespace support

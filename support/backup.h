@@ -30,7 +30,19 @@ backup_kind backup_kind_match(const char* context, const char* word);
 backup_kind backup_kind_from_option(const char* context, const char* word);
 backup_kind backup_kind_from_option_or_env(const char* context, const char* word);
 
-// `kind` is not backups_off. A name too long for its directory ends in a plain "~" instead.
+struct backup_name {
+    std::string name;
+    bool numbered;  // file.~N~, which takes no name that is in use: see rename_to_numbered_backup
+};
+
+// `kind` is not backups_off. A name too long for its directory ends in a plain "~" instead, and is not
+// numbered. In a directory that can be searched but not read, only the first numbered name is looked for.
+backup_name choose_backup_name(std::string_view file, backup_kind kind);
 std::string make_backup_name(std::string_view file, backup_kind kind);
+
+// Renames `file` to the numbered `name`, or else to the first higher number that is free; so neither a
+// backup that the directory hid from us nor one that a concurrent run has just made is replaced. `name`
+// receives the name taken. A failure leaves its cause in errno.
+bool rename_to_numbered_backup(const char* file, std::string& name);
 
 }  // namespace support

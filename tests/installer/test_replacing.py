@@ -81,15 +81,94 @@ def test_a_backup_name_is_cut_to_fit(room, kept):
     assert tree() == {"a": "new", name: "new", "n" * (limit - kept) + "~": "old"}
 
 
+@pytest.mark.parametrize("option, suffix", [("-b", "~"), ("-S .bak", ".bak")])
 @pytest.mark.parametrize("backup", ["source", "-> real"])
 @pytest.mark.parametrize("source", ["a~", "./a~", "here/a~", "sub/link", "far"])
-def test_a_backup_never_destroys_the_source(source, backup):
-    create({"a": "old", "a~": backup, "real": "source", "here": "-> .", "sub/link": "-> ../a~"})
+def test_a_backup_never_destroys_the_source(source, backup, option, suffix):
+    create({"a": "old", f"a{suffix}": backup, "real": "source", "here": "-> .", "sub/link": f"-> ../a{suffix}"})
     os.symlink(os.path.abspath("sub/link"), "far")
-    os.link("a~", "twin", follow_symlinks=False)
+    os.link(f"a{suffix}", "twin", follow_symlinks=False)
     before = tree()
-    assert fails(f"-b {source} a") == [f"backing up 'a' would destroy source;  '{source}' not copied"]
+    source = source.replace("~", suffix)
+    assert fails(f"{option} {source} a") == [f"backing up 'a' would destroy source;  '{source}' not copied"]
     assert tree() == before
+
+
+def destroys(destination, source):
+    return f"backing up '{destination}' would destroy source;  '{source}' not copied"
+
+
+def same_file(source, destination):
+    return f"'{source}' and '{destination}' are the same file"
+
+
+@pytest.mark.parametrize(
+    "line, env, messages, changed",
+    [
+        ("-b -t out a out/a~", {}, [destroys("out/a", "a"), same_file("out/a~", "out/a~")], {}),
+        ("-b -t out ./out/a~ a", {}, [same_file("./out/a~", "out/a~"), destroys("out/a", "a")], {}),
+        ("-b a out/a~ out", {}, [destroys("out/a", "a"), same_file("out/a~", "out/a~")], {}),
+        ("-b -t out a link", {}, [destroys("out/a", "a")], {"out/link": "kept"}),
+        ("-S .bak -t out a out/a.bak", {}, [destroys("out/a", "a"), same_file("out/a.bak", "out/a.bak")], {}),
+        ("-b -t out a out/a.env", {"SIMPLE_BACKUP_SUFFIX": ".env"},
+         [destroys("out/a", "a"), same_file("out/a.env", "out/a.env")], {}),
+        ("-S .old -t out a twin", {}, [], {"out/a": "A", "out/a.old": "old", "out/twin": "kept"}),
+    ],
+)  # fmt: skip
+def test_a_backup_never_destroys_another_source_of_the_run(line, env, messages, changed):
+    names = ["out/a~", "out/a.bak", "out/a.env", "out/a.old"]
+    create({"a": "A", "out/a": "old", "link": "-> out/a~"} | dict.fromkeys(names, "kept"))
+    os.link("out/a.old", "twin")
+    before = tree()
+    assert install(line, env=env) == (1 if messages else 0, "", messages)
+    assert tree() == before | changed
+
+
+@pytest.mark.parametrize(
+    "line, env, created",
+    [
+        ("-b -t out a~ a", {}, "out/a~"),
+        ("-b a~ a out", {}, "out/a~"),
+        ("--backup=existing -t out a~ a", {}, "out/a~"),
+        ("-S .bak -t out a.bak a", {}, "out/a.bak"),
+        ("-b -t out a.env a", {"SIMPLE_BACKUP_SUFFIX": ".env"}, "out/a.env"),
+    ],
+)
+def test_a_backup_never_replaces_a_copy_of_the_same_run(line, env, created):
+    create({"a": "A", "a~": "first", "a.bak": "first", "a.env": "first", "out/a": "old"})
+    before = tree()
+    assert fails(line, env=env) == [f"will not overwrite just-created '{created}' with backup of 'out/a'"]
+    assert tree() == before | {created: "first"}
+
+
+def test_a_numbered_backup_takes_the_next_number_after_a_copy_of_the_same_run():
+    create({"a": "A", "a.~1~": "first", "out/a": "old"})
+    assert succeeds("-v --backup=t -t out a.~1~ a") == (
+        "'a.~1~' -> 'out/a.~1~'\n'a' -> 'out/a' (backup: 'out/a.~2~')\n"
+    )
+    assert tree()["out/a.~1~"] == "first" and tree()["out/a.~2~"] == "old"
+
+
+@pytest.mark.parametrize(
+    "option, others, backup",
+    [
+        ("--backup=numbered", [], "f.~1~"),
+        ("--backup=numbered", ["f.~1~", "f.~2~", "f.~4~"], "f.~3~"),
+        ("--backup=existing", ["f.~1~"], "f.~2~"),
+        ("--backup=existing", ["f.~2~"], "f~"),
+        ("--backup=existing", [], "f~"),
+    ],
+)
+def test_a_numbered_backup_never_replaces_a_file_in_a_folder_that_cannot_be_read(option, others, backup):
+    bystanders = {"a": "new"} | {f"dir/{name}": "other" for name in others}
+    create(bystanders | {"dir/f": "old"})
+    os.chmod("dir", 0o333)
+    try:
+        result = install(f"-v {option} a dir/f", unprivileged=True)
+    finally:
+        os.chmod("dir", 0o777)
+    assert result == (0, f"'a' -> 'dir/f' (backup: 'dir/{backup}')\n", [])
+    assert tree() == bystanders | {"dir/f": "new", f"dir/{backup}": "old"}
 
 
 def test_a_backup_may_replace_another_link_to_the_source():
