@@ -20,8 +20,9 @@ void create_dest_identities(copy_options& options) {
 
 void create_src_identities(copy_options& options, std::span<char* const> sources) {
     // Found by inode, so that a backup name hits whichever spelling the source had.
-    options.src_identities = support::chain_hash_create(61, nullptr, support::file_identity_hash_ino,
-                                                         support::file_identity_equal, support::file_identity_free);
+    options.src_identities =
+        support::chain_hash_create(61, nullptr, support::file_identity_hash_ino, support::file_identity_equal,
+                                   support::file_identity_free);
     // Without the table the sources would go unguarded.
     if (!options.src_identities) support::die_memory_exhausted();
     for (const char* source : sources) remember_source_entries(*options.src_identities, source);

@@ -42,7 +42,7 @@ struct copy_options {
     bool verbose = false;
     reflink_kind reflink_mode{};
     support::ChainHashPtr<support::file_identity> dest_identities;  // the files made in this run
-    support::ChainHashPtr<support::file_identity> src_identities;  // the entries that the sources stand on
+    support::ChainHashPtr<support::file_identity> src_identities;   // the entries that the sources stand on
 };
 
 // Whatever went wrong has been reported.

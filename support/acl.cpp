@@ -62,7 +62,8 @@ bool set_mode_fd_or_name(const char* name, int descriptor, mode_t mode) {
 bool apply_mode_acl(const char* name, int descriptor, mode_t mode) {
     const Acl acl{acl_from_mode(mode)};
     if (!acl) return false;
-    // Where lists work, their failure is reported as it is: a mode set regardless would change the file halfway.
+    // Where lists work, their failure is reported as it is: a mode set regardless would change the file
+    // halfway.
     if (!set_access_acl(name, descriptor, acl)) {
         return not_well_supported(errno) && set_mode_fd_or_name(name, descriptor, mode);
     }

@@ -113,11 +113,11 @@ backup_kind backup_kind_from_option_or_env(const char* context, const char* word
 
 backup_name choose_backup_name(std::string_view file, backup_kind kind) {
     const std::string highest = kind == suffix_backups ? "" : highest_backup_number(file);
-    if (kind != numbered_backups && highest.empty()) return {with_suffix_that_fits(file, backup_suffix), false};
-    const std::string numbered = numbered_name(file, incremented(highest));
-    std::string name = with_suffix_that_fits(file, std::string_view{numbered}.substr(file.size()));
-    const bool kept_number = name == numbered;
-    return {std::move(name), kept_number};
+    const bool numbered = kind == numbered_backups || !highest.empty();
+    const std::string suffix = numbered ? numbered_name("", incremented(highest)) : backup_suffix;
+    std::string name = with_suffix_that_fits(file, suffix);
+    const bool cut = name.size() != file.size() + suffix.size();
+    return {std::move(name), numbered && !cut};
 }
 
 std::string make_backup_name(std::string_view file, backup_kind kind) {
