@@ -48,10 +48,17 @@ std::optional<BitPlace> StructLayout::place_bit_field(Shape shape, int width, bo
 }
 
 void StructLayout::close_unit(Shape shape) {
-    begin_member(shape, false);
+    const Shape here = begin_member(shape, false);
+    if (!has(SLF_MSVC_BITFIELDS)) {
+        // GCC goes to the type's own boundary even in a packed struct.
+        move_to(round_up(position_, shape.alignment));
+    } else if (unit_size_ != 0) {
+        // MSVC heeds it only where it ends a unit of bit-fields, so never in a union. The struct then takes the
+        // type's alignment, even when packed.
+        alignment_ = std::max(alignment_, shape.alignment);
+        move_to(round_up(position_, here.alignment));
+    }
     unit_size_ = 0;
-    // GCC goes to the type's own boundary even in a packed struct.
-    if (!has(SLF_MSVC_BITFIELDS)) move_to(round_up(position_, shape.alignment));
 }
 
 bool StructLayout::overflowed() const {

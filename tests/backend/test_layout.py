@@ -50,20 +50,39 @@ def random_member(rng, name, depth):
     return (name, ctype), f"{c_type} {name}", [([name], random_value(rng, c_type, width))]
 
 
+def c_keyword(flags, union):
+    attributes = [name for flag, name in [(PACKED, "packed"), (MSVC, "ms_struct")] if flags & flag]
+    return ("union" if union else "struct") + "".join(f" __attribute__(({each}))" for each in attributes)
+
+
 def random_record(rng, prefix, depth=0):
     while True:
         union, packed = rng.random() < 0.2, rng.random() < 0.3
+        # For packed unions, gcc's attribute is known to differ from the ABI that it copies.
+        msvc = rng.random() < 0.5 and not (union and packed)
         members = [random_member(rng, f"{prefix}{i}", depth) for i in range(rng.randint(1, 6))]
         elements, declarations, stores = zip(*members)
         if not any(stores):
             continue  # C has no empty struct
+        flags = PACKED * packed | MSVC * msvc
         try:
-            ctype = struct(*elements, flags=PACKED * packed, union=union)
+            ctype = struct(*elements, flags=flags, union=union)
         except NotImplementedError:
-            assert packed
+            assert packed and not msvc
             continue
-        keyword = ("union" if union else "struct") + " __attribute__((packed))" * packed
-        return Record(ctype, f"{keyword} {{ {'; '.join(declarations)}; }}", sum(stores, []))
+        return Record(ctype, f"{c_keyword(flags, union)} {{ {'; '.join(declarations)}; }}", sum(stores, []))
+
+
+def declared_record(rng, fields, flags, union):
+    """The record of the fields of a table, with a store for each named one."""
+    declarations, stores = [], []
+    for name, ctype, *bits in fields:
+        width = bits[0] if bits else 8 * sizeof(ctype)
+        declarations.append(f"{ctype.cname} {name}" + f":{width}" * bool(bits))
+        if name:
+            stores.append(([name], random_value(rng, ctype.cname, width)))
+    body = f"{c_keyword(flags, union)} {{ {'; '.join(declarations)}; }}"
+    return Record(struct(*fields, flags=flags, union=union), body, stores)
 
 
 def c_path(path):
@@ -79,10 +98,7 @@ def access(cdata, path, *value):
     return setattr(cdata, path[-1], *value) if value else getattr(cdata, path[-1])
 
 
-@pytest.mark.parametrize("seed", range(3))
-def test_random_records_agree_with_the_compiler(seed, tmp_path):
-    rng = random.Random(seed)
-    records = [random_record(rng, "f") for _ in range(150)]
+def check_with_the_compiler(records, folder, rng):
     source = ""
     for n, record in enumerate(records):
         cases = "".join(
@@ -91,7 +107,7 @@ def test_random_records_agree_with_the_compiler(seed, tmp_path):
         )
         source += f"typedef {record.body} T{n}; int shape{n}[] = {{sizeof(T{n}), _Alignof(T{n})}};\n"
         source += f"void store{n}(T{n} *p, int i) {{ switch (i) {{ {cases} }} }}\n"
-    library = compile_library(tmp_path, source)
+    library = compile_library(folder, source)
 
     for n, record in enumerate(records):
         size, alignment = library.read_variable(array(INT, 2), f"shape{n}")
@@ -108,14 +124,40 @@ def test_random_records_agree_with_the_compiler(seed, tmp_path):
             assert type(value)(access(theirs, path)) == value, (record.body, path)
 
 
+@pytest.mark.parametrize("seed", range(3))
+def test_random_records_agree_with_the_compiler(seed, tmp_path):
+    rng = random.Random(seed)
+    check_with_the_compiler([random_record(rng, "f") for _ in range(150)], tmp_path, rng)
+
+
+# A field of width 0 counts only after a bit-field. There it moves what follows to its type's boundary, and
+# gives the struct its type's alignment, even when packed.
+MSVC_CASES = [
+    ([("a", INT, 3), ("b", INT, 4)], 0, False),
+    ([("a", SCHAR, 4), ("b", INT, 4)], 0, False),
+    ([("a", INT, 30), ("b", INT, 4), ("c", SCHAR)], 0, False),
+    ([("a", SCHAR), ("b", INT, 4)], PACKED, False),
+    ([("a", INT, 3), ("b", INT, 4)], 0, True),
+    ([("a", SCHAR, 1), ("", INT, 0), ("b", SCHAR, 1)], 0, False),
+    ([("a", SCHAR, 1), ("", LONG, 0)], 0, False),
+    ([("a", SCHAR, 1), ("", SHORT, 0), ("", INT, 0), ("b", SCHAR)], 0, False),
+    ([("a", INT, 3), ("", SCHAR, 0), ("b", INT, 3)], 0, False),
+    ([("a", SCHAR), ("", INT, 0), ("b", SCHAR, 1)], 0, False),
+    ([("", INT, 0), ("b", SCHAR)], 0, False),
+    ([("a", SCHAR, 1), ("", INT, 0), ("b", SCHAR, 1)], PACKED, False),
+    ([("a", SCHAR, 1), ("", LONG, 0), ("b", INT)], PACKED, False),
+    ([("a", SCHAR, 1), ("", INT, 0), ("b", SCHAR, 1)], 0, True),
+]
+
+
+def test_msvc_layouts_agree_with_the_compiler(tmp_path):
+    rng = random.Random(0)
+    records = [declared_record(rng, fields, MSVC | flags, union) for fields, flags, union in MSVC_CASES]
+    check_with_the_compiler(records, tmp_path, rng)
+
+
 @pytest.mark.parametrize("fields, options, places, size, alignment", [
     ([], {}, [], 1, 1),
-    ([("a", INT, 3), ("b", INT, 4)], dict(flags=MSVC), [(0, 0), (0, 3)], 4, 4),
-    ([("a", CHAR, 4), ("b", INT, 4)], dict(flags=MSVC), [(0, 0), (4, 0)], 8, 4),
-    ([("a", INT, 30), ("b", INT, 4), ("c", CHAR)], dict(flags=MSVC), [(0, 0), (4, 0), (8, -1)], 12, 4),
-    ([("a", CHAR, 1), ("", INT, 0), ("b", CHAR, 1)], dict(flags=MSVC), [(0, 0), (1, 0)], 2, 1),
-    ([("a", CHAR), ("b", INT, 4)], dict(flags=MSVC | PACKED), [(0, -1), (1, 0)], 5, 1),
-    ([("a", INT, 3), ("b", INT, 4)], dict(flags=MSVC, union=True), [(0, 0), (0, 0)], 4, 4),
     ([("", INT, 3)], {}, [(0, 0)], 1, 1),
     ([("", INT, 3)], dict(flags=ARM), [(0, 0)], 4, 4),
     ([("a", CHAR), ("", LONG, 0), ("b", CHAR)], dict(flags=ARM), [(0, -1), (8, -1)], 16, 8),
