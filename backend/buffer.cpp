@@ -129,15 +129,18 @@ PyMappingMethods mapping_methods = {slot<buffer_length>, slot<buffer_subscript>,
                                     slot<buffer_assign_subscript>};
 PyBufferProcs buffer_procedures = {slot<buffer_export>, nullptr};
 
-// A negative request stands for all that the cdata designates.
+// A negative request stands for all that the cdata designates. Neither goes beyond its limit.
 std::optional<Py_ssize_t> size_to_cover(const CData& data, Py_ssize_t requested) {
     if (!data.c_type->is(CTF_INDEXABLE)) {
         return fail(PyExc_TypeError, "expected a pointer or array cdata, got '%s'", data.type_name());
     }
-    const Py_ssize_t known = data.designated_size();
-    if (requested >= 0) return data.c_type->is(CTF_ARRAY) ? std::min(requested, known) : requested;
-    if (known < 0) return fail(PyExc_TypeError, "don't know the size pointed to by '%s'", data.type_name());
-    return known;
+    Py_ssize_t size = data.designated_size();
+    if (requested < 0 && size < 0) {
+        return fail(PyExc_TypeError, "don't know the size pointed to by '%s'", data.type_name());
+    }
+    // An array's own length cuts a request; what a pointer points to does not.
+    if (requested >= 0) size = data.c_type->is(CTF_ARRAY) ? std::min(requested, size) : requested;
+    return std::min(size, room_of(data));
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ Integer number_truth_value(PyObject* object) {
 }
 
 PyObject* cast_to_address(CTypeDescr& type, PyObject* object) {
-    if (const CData* data = as_cdata(object, CTF_ADDRESS)) return new_pointing_cdata(data->c_address, type);
+    if (const CData* data = as_cdata(object, CTF_ADDRESS)) {
+        return new_pointing_cdata(data->c_address, type, data->c_limit);
+    }
     if (is_file_for(type, object)) {
         const std::FILE* stream = python_file_as_FILE(object);
         return stream ? new_pointing_cdata(stream, type) : nullptr;
@@ -115,7 +117,7 @@ PyObject* rawaddressof(PyObject*, PyObject* arguments) {
         return fail(PyExc_TypeError, "expected a cdata struct/union/array/pointer object");
     }
     if (!type->is(CTF_POINTER)) return fail(PyExc_TypeError, "expected a pointer ctype");
-    return new_pointing_cdata(advance(data->c_address, offset), *type);
+    return new_pointing_cdata(advance(data->c_address, offset), *type, data->c_limit);
 }
 
 }  // namespace backend

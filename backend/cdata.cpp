@@ -17,7 +17,12 @@ static_assert(sizeof(CData) % basic_alignment == 0, "the value behind the record
 CData* allocate_cdata(CTypeDescr& type, std::size_t storage) {
     auto* data = static_cast<CData*>(PyObject_Malloc(sizeof(CData) + storage));
     if (!data) return fail_for_memory();
-    *data = {.header{}, .c_type = retain(type), .c_address = nullptr, .c_weakrefs = nullptr, .c_length = 0};
+    *data = {.header{},
+             .c_type = retain(type),
+             .c_address = nullptr,
+             .c_weakrefs = nullptr,
+             .c_length = 0,
+             .c_limit = unknown_limit};
     PyObject_Init(&data->header, &CData_Type);
     return data;
 }
@@ -31,14 +36,14 @@ const CField* field_named(const CData& data, PyObject* name) {
 PyObject* cdata_getattro(CData& data, PyObject* name) {
     const CField* field = field_named(data, name);
     if (!field) return PyErr_Occurred() ? nullptr : PyObject_GenericGetAttr(&data.header, name);
-    return expect_address(data) ? field_to_object(data.c_address, *field) : nullptr;
+    return expect_address(data) ? field_to_object(data.c_address, *field, data.c_limit) : nullptr;
 }
 
 bool cdata_setattro(CData& data, PyObject* name, PyObject* value) {
     const CField* field = field_named(data, name);
     if (!field) return !PyErr_Occurred() && PyObject_GenericSetAttr(&data.header, name, value) == 0;
     if (!value) return fail(PyExc_AttributeError, "cannot delete struct field");
-    return expect_address(data) && set_field_from_object(data.c_address, *field, value, limit_of(data));
+    return expect_address(data) && set_field_from_object(data.c_address, *field, value, data.c_limit);
 }
 
 PyObject* describe_contents(const CData& data) {
@@ -93,11 +98,12 @@ CData* expect_cdata(PyObject* object) {
     return fail(PyExc_TypeError, "expected a 'cdata' object");
 }
 
-PyObject* new_pointing_cdata(const void* address, CTypeDescr& type, Py_ssize_t length) {
+PyObject* new_pointing_cdata(const void* address, CTypeDescr& type, Limit limit, Py_ssize_t length) {
     CData* data = allocate_cdata(type, 0);
     if (!data) return nullptr;
     data->c_address = static_cast<char*>(const_cast<void*>(address));
     data->c_length = length;
+    data->c_limit = limit;
     return &data->header;
 }
 

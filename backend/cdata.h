@@ -3,17 +3,19 @@
 
 #include "backend/conversions.h"
 #include "backend/ctype.h"
+#include "backend/memory.h"
 #include "pyapi/buffer.h"
 
 namespace backend {
 
 // Owns nothing, unless it holds a primitive value, which then lies behind the record.
-struct CData {
+struct alignas(basic_alignment) CData {
     PyObject header;
     CTypeDescr* c_type;
     char* c_address;  // the value of a pointer; for any other type, where the value lies
     PyObject* c_weakrefs;
     Py_ssize_t c_length;  // of an array whose type has none
+    Limit c_limit;        // the end of the owned or exported memory that this lies in
 
     const char* type_name() const { return c_type->ct_name; }
     Py_ssize_t array_length() const {
@@ -29,7 +31,6 @@ struct CData {
 
 // Owns its memory, which lies behind the record.
 struct CDataOwn : CData {
-    Limit limit;
     CDataOwn* c_owned_struct;  // for a pointer to a struct or union: the object that has the memory
 };
 
@@ -67,12 +68,14 @@ inline bool expect_address(const CData& data) {
     return fail(PyExc_RuntimeError, "cannot dereference null pointer from cdata '%s'", data.type_name());
 }
 
-inline Limit limit_of(const CData& data) {
-    return is_owning(&data.header) ? static_cast<const CDataOwn&>(data).limit : unknown_limit;
+// The bytes from the cdata's address to its limit.
+inline Py_ssize_t room_of(const CData& data) {
+    return room_before(data.c_limit, data.c_address);
 }
 
 // `length` is for an array type that has none.
-PyObject* new_pointing_cdata(const void* address, CTypeDescr& type, Py_ssize_t length = 0);
+PyObject* new_pointing_cdata(const void* address, CTypeDescr& type, Limit limit = unknown_limit,
+                             Py_ssize_t length = 0);
 
 // With room for one primitive value, which the caller writes.
 py::Owned<CData> new_inline_cdata(CTypeDescr& type);

@@ -92,7 +92,7 @@ PyObject* slice_cdata(const CData& data, PyObject* key) {
         if (!built) return nullptr;
         Py_XSETREF(slice_type, to_python(std::move(built)));
     }
-    return new_pointing_cdata(slice->address, *as_ctype(slice_type), slice->count);
+    return new_pointing_cdata(slice->address, *as_ctype(slice_type), data.c_limit, slice->count);
 }
 
 bool fill_slice_from_array(const Slice& slice, const CData& array) {
@@ -150,7 +150,8 @@ Py_ssize_t cdata_length(const CData& data) {
 PyObject* cdata_subscript(const CData& data, PyObject* key) {
     if (PySlice_Check(key)) return slice_cdata(data, key);
     char* address = nullptr;
-    return cdata_item_pointer(data, key, address) ? convert_to_object(address, data.c_type->item()) : nullptr;
+    if (!cdata_item_pointer(data, key, address)) return nullptr;
+    return convert_to_object(address, data.c_type->item(), data.c_limit);
 }
 
 // The item of an owning pointer to a struct is the object that has the memory, so that it keeps it alive.
@@ -165,7 +166,7 @@ bool cdata_assign_subscript(const CData& data, PyObject* key, PyObject* value) {
     char* address = nullptr;
     if (!cdata_item_pointer(data, key, address)) return false;
     if (!value) return fail_on_deletion();
-    return convert_from_object(address, data.c_type->item(), value, limit_of(data));
+    return convert_from_object(address, data.c_type->item(), value, data.c_limit);
 }
 
 }  // namespace

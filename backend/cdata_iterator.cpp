@@ -19,7 +19,8 @@ PyObject* iterator_next(CDataIter& iterator) {
     if (iterator.it_remaining == 0) return nullptr;
     --iterator.it_remaining;
     CTypeDescr& item = iterator.it_source->c_type->item();
-    return convert_to_object(std::exchange(iterator.it_next, advance(iterator.it_next, item.ct_size)), item);
+    const char* address = std::exchange(iterator.it_next, advance(iterator.it_next, item.ct_size));
+    return convert_to_object(address, item, iterator.it_source->c_limit);
 }
 
 void iterator_dealloc(CDataIter& iterator) {

@@ -23,7 +23,7 @@ PyObject* _cdata_add_or_sub(const CData& data, PyObject* number, Py_ssize_t sign
     if (step < 0) {
         return fail(PyExc_TypeError, "ctype '%s' points to items of unknown size", data.type_name());
     }
-    return new_pointing_cdata(advance(data.c_address, *count, sign * step), pointer);
+    return new_pointing_cdata(advance(data.c_address, *count, sign * step), pointer, data.c_limit);
 }
 
 PyObject* pointer_difference(const CData& left, const CData& right) {

@@ -88,7 +88,7 @@ bool store_record(char* address, const CTypeDescr& type, PyObject* object, Limit
 
 }  // namespace
 
-PyObject* convert_to_object(const char* address, CTypeDescr& type) {
+PyObject* convert_to_object(const char* address, CTypeDescr& type, Limit limit) {
     if (type.is(CTF_SIGNED_INT)) return PyLong_FromLongLong(read_raw_signed_data(address, type.ct_size));
     if (type.is(CTF_UNSIGNED_INT)) return unsigned_to_object(address, type);
     if (type.is(CTF_LONG_DOUBLE)) return long_double_to_object(address, type);
@@ -97,8 +97,8 @@ PyObject* convert_to_object(const char* address, CTypeDescr& type) {
     if (type.is_wide_char()) return wchar_to_object(load<wchar_t>(address));
     if (type.is(CTF_ANY_POINTER)) return new_pointing_cdata(load<char*>(address), type);
     if (type.is(CTF_OPAQUE)) return fail_on_opaque(type);
-    if (type.is_unsized_array()) return new_pointing_cdata(address, type.decayed());
-    if (type.is(CTF_RECORD | CTF_ARRAY)) return new_pointing_cdata(address, type);
+    if (type.is_unsized_array()) return new_pointing_cdata(address, type.decayed(), limit);
+    if (type.is(CTF_RECORD | CTF_ARRAY)) return new_pointing_cdata(address, type, limit);
     return fail(PyExc_SystemError, "convert_to_object: '%s'", type.ct_name);
 }
 

@@ -2,19 +2,31 @@
 #pragma once
 
 #include "backend/ctype.h"
+#include "backend/memory.h"
 #include "backend/python_support.h"
 
 #include <optional>
 
 namespace backend {
 
-// The end of the memory that a store goes into. Only an array without length needs it, as it has no bound
-// of its own.
+// The end of the memory that an address lies in, where the backend knows it: that of owned memory, and of
+// every view into it. Stores into arrays, and the reads of string() and buffer(), stop there.
 using Limit = const char*;
 inline constexpr Limit unknown_limit = nullptr;
 
-// Structs, unions and arrays are not copied: the result designates `address`.
-PyObject* convert_to_object(const char* address, CTypeDescr& type);
+// How many bytes from `address` on lie before the limit: none if it lies beyond.
+inline Py_ssize_t room_before(Limit limit, const char* address) {
+    if (limit == unknown_limit) return PY_SSIZE_T_MAX;
+    return address_value(limit) > address_value(address)
+               ? static_cast<Py_ssize_t>(address_value(limit) - address_value(address))
+               : 0;
+}
+
+// Structs, unions and arrays are not copied: the result designates `address`, and keeps the limit.
+PyObject* convert_to_object(const char* address, CTypeDescr& type, Limit limit);
+inline PyObject* convert_to_object(const char* address, CTypeDescr& type) {
+    return convert_to_object(address, type, unknown_limit);
+}
 
 // What was stored before a failure stays.
 [[nodiscard]] bool convert_from_object(char* address, CTypeDescr& type, PyObject* object,

@@ -140,12 +140,14 @@ PyObject* get_field_name(PyObject* fields, const CField& field) {
     fatal_error("_tundrel_backend: get_field_name()");
 }
 
-PyObject* field_to_object(char* record, const CField& field) {
+PyObject* field_to_object(char* record, const CField& field, Limit limit) {
     if (field.is_bit_field()) return bit_field_to_object(record, field);
     char* address = advance(record, field.cf_offset);
-    // An array of length zero stands for whatever follows, so it must not come with bounds.
-    if (field.cf_bitshift == empty_array_field) return new_pointing_cdata(address, field.cf_type->decayed());
-    return convert_to_object(address, *field.cf_type);
+    // An array of length zero stands for whatever follows, so it must not come with a length.
+    if (field.cf_bitshift == empty_array_field) {
+        return new_pointing_cdata(address, field.cf_type->decayed(), limit);
+    }
+    return convert_to_object(address, *field.cf_type, limit);
 }
 
 bool set_field_from_object(char* record, const CField& field, PyObject* value, Limit limit) {

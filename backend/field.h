@@ -64,7 +64,7 @@ const CField* expect_field(const CTypeDescr& record, PyObject* name);
 PyObject* get_field_name(PyObject* fields, const CField& field);
 
 // `record` is the address of the struct or union.
-PyObject* field_to_object(char* record, const CField& field);
+PyObject* field_to_object(char* record, const CField& field, Limit limit);
 [[nodiscard]] bool set_field_from_object(char* record, const CField& field, PyObject* value, Limit limit);
 
 }  // namespace backend

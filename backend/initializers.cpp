@@ -29,11 +29,11 @@ Failure fail_on_excess(PyObject* exception, const CTypeDescr& type, PyObject* se
                 PySequence_Fast_GET_SIZE(sequence));
 }
 
-// How many items an array has room for.
+// How many items an array has room for: its length, if it has one, within the limit.
 Py_ssize_t capacity_of(const char* address, const CTypeDescr& type, Limit limit) {
-    if (type.ct_count_or_align >= 0) return type.ct_count_or_align;
-    if (limit == unknown_limit || type.item().ct_size <= 0) return PY_SSIZE_T_MAX;
-    return (limit - address) / type.item().ct_size;
+    const Py_ssize_t length = type.ct_count_or_align >= 0 ? type.ct_count_or_align : PY_SSIZE_T_MAX;
+    if (type.item().ct_size <= 0) return length;
+    return std::min(length, room_before(limit, address) / type.item().ct_size);
 }
 
 bool fill_from_elements(char* address, const CTypeDescr& type, PyObject* sequence, Py_ssize_t capacity) {

@@ -169,6 +169,7 @@ PyObject* from_buffer(PyObject*, PyObject* arguments) {
     auto view = new_keeping_cdata(buffer->view().buf, *type);
     if (!view) return nullptr;
     view->c_length = buffer->view().len;
+    view->c_limit = view->c_address + view->c_length;
     view->c_view = buffer.release();
     return to_python(std::move(view));
 }

@@ -42,14 +42,14 @@ OwningRef new_pointer_to_owned(Py_ssize_t size, CTypeDescr& type) {
     OwningRef pointer = new_owning_cdata(0, type);
     if (!pointer) return {};
     pointer->c_address = record->c_address;
-    pointer->limit = record->limit;
+    pointer->c_limit = record->c_limit;
     pointer->c_owned_struct = record.release();
     return pointer;
 }
 
 PyObject* initialized(OwningRef data, CTypeDescr& contents, PyObject* initializer) {
     if (!data) return nullptr;
-    if (initializer != Py_None && !convert_from_object(data->c_address, contents, initializer, data->limit)) {
+    if (initializer != Py_None && !convert_from_object(data->c_address, contents, initializer, data->c_limit)) {
         return nullptr;
     }
     return to_python(std::move(data));
@@ -94,7 +94,7 @@ OwningRef new_owning_cdata(Py_ssize_t size, CTypeDescr& type) {
     PyObject_Init(&data->header, &CDataOwning_Type);
     data->c_type = retain(type);
     data->c_address = align_up(reinterpret_cast<char*>(data + 1), alignment);
-    data->limit = data->c_address + size;
+    data->c_limit = data->c_address + size;
     return OwningRef{data};
 }
 

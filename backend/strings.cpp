@@ -16,9 +16,8 @@ Failure fail_on_non_string(const CData& data) {
 
 // How many items may be read.
 Py_ssize_t known_length(const CData& data) {
-    if (data.c_type->is(CTF_ARRAY)) return data.array_length();
-    const Limit limit = limit_of(data);
-    return limit == unknown_limit ? PY_SSIZE_T_MAX : (limit - data.c_address) / data.c_type->item().ct_size;
+    const Py_ssize_t length = data.c_type->is(CTF_ARRAY) ? data.array_length() : PY_SSIZE_T_MAX;
+    return std::min(length, room_of(data) / data.c_type->item().ct_size);
 }
 
 PyObject* read_bytes(const char* address, Py_ssize_t maximum) {

@@ -1,5 +1,6 @@
 """Code that tries to crash the interpreter. Each case runs in an interpreter of its own."""
 
+import array as arrays
 import gc
 import inspect
 import itertools
@@ -14,12 +15,17 @@ from tests.backend.common import *
 from tests.harness import run_python
 
 
+def run_isolated(case, *arguments):
+    """Runs a function of this module in an interpreter of its own, where it must end well and in silence."""
+    result = run_python("-c", f"import {__name__} as tests; tests.{case}(*{arguments!r})")
+    assert (result.returncode, result.stderr) == (0, "")
+
+
 def isolated(case):
-    """Makes a test that runs the case, which must end well and in silence."""
+    """Makes a test that runs the case in isolation."""
 
     def test():
-        result = run_python("-c", f"import {__name__} as tests; tests.{case.__name__}.case()")
-        assert (result.returncode, result.stderr) == (0, "")
+        run_isolated(f"{case.__name__}.case")
 
     test.case = case
     return test
@@ -48,6 +54,51 @@ def test_initializer_that_changes_while_it_is_stored():
     assert new(POINT, fields).x == 1
     tail = [1]
     pytest.raises(IndexError, new, TAILED, [Meddler(lambda: tail.extend([2] * 10**6)), tail])
+
+
+RECORD = struct(("n", INT), ("tail", array(CHAR)))
+OUTER = struct(("k", INT), ("inner", RECORD), ("spare", INT))
+RECORDS = array(RECORD, 3)
+
+
+def new_records():
+    return newp(RECORDS)
+
+
+# Each makes an owner, of memory or of an exporter, and a view of a record in it with four bytes after it.
+VIEWS = {
+    "item": (new_records, lambda owner: owner[1]),
+    "member": (lambda: new(OUTER), lambda owner: owner.inner),
+    "iterated item": (new_records, lambda owner: list(owner)[1]),
+    "item of a slice": (new_records, lambda owner: owner[1:3][0]),
+    "member of an item": (lambda: newp(array(OUTER, 1)), lambda owner: owner[0].inner),
+    "item of a slice of a slice": (new_records, lambda owner: owner[0:3][1:3][0]),
+    "pointer after an item": (new_records, lambda owner: owner + 1),
+    "cast": (lambda: newp(array(INT, 3)), lambda owner: cast(pointer(RECORD), owner + 1)),
+    "raw address": (new_records, lambda owner: rawaddressof(pointer(RECORD), owner, sizeof(RECORD))),
+    "buffer view": (
+        lambda: from_buffer(array(CHAR), arrays.array("i", [0] * 3)),
+        lambda owner: cast(pointer(RECORD), owner + 4),
+    ),
+}
+
+
+def store_through(kind):
+    make_owner, view_of = VIEWS[kind]
+    owner = make_owner()
+    view = view_of(owner)
+    for initializer in ([b"x"] * 10**6, b"x" * 10**6, [b"x"] * 5, b"abcde"):
+        pytest.raises(IndexError, setattr, view, "tail", initializer)
+    view.tail = b"abcd"
+    assert bytes(buffer(owner))[-4:] == b"abcd"
+    assert string(view.tail) == b"abcd" and len(buffer(view.tail, 10**6)) == 4
+    view.tail = [b"x"] * 4
+    assert string(view.tail + 1, 10**6) == b"xxx" and len(buffer(view.tail + 3, 10**6)) == 1
+
+
+@pytest.mark.parametrize("kind", VIEWS)
+def test_view_of_owned_memory_stops_at_its_end(kind):
+    run_isolated("store_through", kind)
 
 
 @isolated

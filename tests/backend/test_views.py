@@ -85,7 +85,9 @@ INTS = newp(array(INT), 4)
 
 def test_buffer_sizes():
     cases = [(INTS,), (INTS, 5), (INTS, 99), (INTS + 0,), (INTS + 0, 12), (NULL, 0)]
-    assert [len(bytes(buffer(*case))) for case in cases] == [16, 5, 16, 4, 12, 0]
+    # What is made from owned memory ends where it ends, even if its type has more room.
+    cases += [(INTS + 1, 99), (cast(array(CHAR, 99), INTS),), (rawaddressof(CHAR_P, INTS, 99), 1)]
+    assert [len(bytes(buffer(*case))) for case in cases] == [16, 5, 16, 4, 12, 0, 12, 16, 0]
 
 
 BYTES = buffer(INTS, 4)
