@@ -8,7 +8,7 @@
 
 namespace backend {
 
-// Owns nothing, unless it holds a primitive value, which then lies behind the record.
+// Owns nothing, unless it holds a primitive value, which then lies behind the record: hence the alignment.
 struct alignas(basic_alignment) CData {
     PyObject header;
     CTypeDescr* c_type;

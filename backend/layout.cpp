@@ -53,8 +53,8 @@ void StructLayout::close_unit(Shape shape) {
         // GCC goes to the type's own boundary even in a packed struct.
         move_to(round_up(position_, shape.alignment));
     } else if (unit_size_ != 0) {
-        // MSVC heeds it only where it ends a unit of bit-fields, so never in a union. The struct then takes the
-        // type's alignment, even when packed.
+        // MSVC heeds it only where it ends a unit of bit-fields, so never in a union. The struct then takes
+        // the type's alignment, even when packed.
         alignment_ = std::max(alignment_, shape.alignment);
         move_to(round_up(position_, here.alignment));
     }

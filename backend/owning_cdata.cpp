@@ -49,7 +49,8 @@ OwningRef new_pointer_to_owned(Py_ssize_t size, CTypeDescr& type) {
 
 PyObject* initialized(OwningRef data, CTypeDescr& contents, PyObject* initializer) {
     if (!data) return nullptr;
-    if (initializer != Py_None && !convert_from_object(data->c_address, contents, initializer, data->c_limit)) {
+    if (initializer != Py_None &&
+        !convert_from_object(data->c_address, contents, initializer, data->c_limit)) {
         return nullptr;
     }
     return to_python(std::move(data));
