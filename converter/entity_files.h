@@ -3,6 +3,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "converter/output_directory.h"
 
@@ -16,39 +18,43 @@ char chooseQuoteChar(Chars text);
 
 // An XML entity has one text, while an SGML entity may convert differently at each reference. So the
 // first text is kept, and the operations that take one answer whether a reference would stand for it.
+//
+// Nothing is written before `write`: until the parser has finished, an input that it has yet to open,
+// such as the DTD of a subdocument, may have the name of an output file.
 class EntityFiles {
 public:
     EntityFiles(OutputDirectory directory, const OutputOptionSet& options, const Host& host);
 
-    // Call when the DTD has been read, which may have had one of these files among its inputs.
-    void openDeclarationFiles();
+    // Call when the DTD has been read.
+    void chooseDeclarationFiles();
 
-    // Empty while the file is not open.
+    // Empty while no file has been chosen.
     const std::string& externalDeclarationsPath() const { return external_.path; }
     const std::string& internalDeclarationsPath() const { return internal_.path; }
 
     bool declareInternal(Chars name, Chars xml, InternalForm form);
 
-    // On the first use of a name, declares the entity and creates its file.
+    // On the first use of a name, declares the entity and chooses its file.
     void declareExternal(const Entity& entity);
     bool storeExternal(Chars name, Chars xml);
+
+    // Writes every file, once none of them is an input. A file that got no text stays empty.
+    void write();
 
 private:
     struct DeclarationFile {
         std::string path;
-        std::unique_ptr<OutputFile> file;
-
-        void write(Chars xml) const;
+        CharString xml;
     };
 
     // Entities with the same system identifier share one.
     struct TextFile {
         std::filesystem::path source;
-        std::unique_ptr<OutputFile> file;  // Open until it has its text.
-        CharString xml;
+        std::string path;
+        std::optional<CharString> xml;
     };
 
-    DeclarationFile openDeclarationFile(std::string_view name) const;
+    DeclarationFile chooseDeclarationFile(std::string_view name);
     std::shared_ptr<TextFile> textFileAt(const std::string& path, Chars systemId);
 
     OutputDirectory directory_;
@@ -58,7 +64,10 @@ private:
     DeclarationFile internal_;
     std::map<CharString, CharString> internalTexts_;
     std::map<CharString, std::shared_ptr<TextFile>, std::less<>> textFilesByName_;
+    // Both lead to one file: a path that exists by what it is, and another by where it leads.
     std::map<FileId, std::shared_ptr<TextFile>> textFilesById_;
+    std::map<std::filesystem::path, std::shared_ptr<TextFile>> textFilesByPath_;
+    std::vector<std::shared_ptr<TextFile>> textFiles_;  // In the order of first use.
 };
 
 }  // namespace OpenSP

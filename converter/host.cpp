@@ -26,9 +26,21 @@ void Host::fail(const MessageType1& message, Chars argument) const {
 
 void Host::reportWriteError(Chars destination, int error) {
     writeFailed_ = true;
+    failed_ = true;
     app_.setNextLocation({});
     app_.message(XmlOutputHandlerMessages::cannotWrite, StringMessageArg{toStringC(destination)},
                  ErrnoMessageArg{error});
+}
+
+void Host::reportErrorAt(const Location& location, const MessageType1& message, Chars argument) {
+    failed_ = true;
+    reportAt(location, message, argument);
+}
+
+void Host::reportErrorAt(const Location& location, const MessageType2& message, Chars first, Chars second) {
+    failed_ = true;
+    app_.setNextLocation(location);
+    app_.message(message, StringMessageArg{toStringC(first)}, StringMessageArg{toStringC(second)});
 }
 
 CharString Host::decode(const std::string& bytes) const {

@@ -24,6 +24,12 @@ public:
     void reportWriteError(Chars destination, int error);
     bool writeFailed() const { return writeFailed_; }
 
+    // For errors that the parser does not count. The run goes on, and ends with status 1.
+    void reportErrorAt(const Location& location, const MessageType1& message, Chars argument);
+    void reportErrorAt(const Location& location, const MessageType2& message, Chars first, Chars second);
+    void noteFailure() { failed_ = true; }
+    bool failed() const { return failed_; }
+
     // Between characters and the bytes of file names and arguments.
     CharString decode(const std::string& bytes) const;
     std::string encode(Chars chars) const;
@@ -31,6 +37,7 @@ public:
 private:
     ParserApp& app_;
     bool writeFailed_ = false;
+    bool failed_ = false;
 };
 
 // A location lives in its parser's memory, so the one kept for the next message must go first.

@@ -15,6 +15,9 @@ namespace {
 // The library's own -x moves to this key, which no letter has, and keeps its long name.
 constexpr char libraryOptionX = '\xff';
 
+// Where the library looks for catalogs when the environment names none.
+constexpr const char* defaultCatalogs = "/etc/sgml/catalog";
+
 struct OwnOption {
     char letter;
     const char* name;
@@ -42,14 +45,16 @@ MireloApp::MireloApp() : ParserApp{"unicode"} {
 
 void MireloApp::processOption(AppChar option, const AppChar* argument) {
     switch (option) {
-        case 'b': setEncoding(argument); break;
-        case 'd': settings_.entityOutputLocation = argument; break;
-        case 'l': settings_.dtdLocation = argument; break;
-        case 'x': setOutputOption(argument); break;
-        case libraryOptionX: ParserApp::processOption('x', argument); break;
-        case 'c': catalogs_.emplace_back(argument); [[fallthrough]];
-        default: ParserApp::processOption(option, argument);
+        case 'b': return setEncoding(argument);
+        case 'd': settings_.entityOutputLocation = argument; return;
+        case 'l': settings_.dtdLocation = argument; return;
+        case 'x': return setOutputOption(argument);
+        case libraryOptionX: return ParserApp::processOption('x', argument);
+        case 'c': catalogs_.emplace_back(argument); break;
+        case 'C': documentsAreCatalogs_ = true; break;
+        default: break;
     }
+    ParserApp::processOption(option, argument);
 }
 
 int MireloApp::processSysid(const StringC& systemId) {
@@ -58,7 +63,7 @@ int MireloApp::processSysid(const StringC& systemId) {
     if (settings_.options.writesFiles()) protectInputs(systemId);
     try {
         const int status = ParserApp::processSysid(systemId);
-        return host_.writeFailed() ? EXIT_FAILURE : status;
+        return host_.failed() ? EXIT_FAILURE : status;
     } catch (const FatalProblem&) {
         return EXIT_FAILURE;
     }
@@ -95,11 +100,13 @@ void MireloApp::setOutputOption(std::string_view name) {
 void MireloApp::protectInputs(const StringC& document) {
     protectedFiles_.addSystemId(document);
     protectedFiles_.addDescriptor(STDOUT_FILENO);
-    for (const std::string& catalog : catalogs_) protectedFiles_.addSystemId(convertInput(catalog.c_str()));
+    if (documentsAreCatalogs_) protectedFiles_.addCatalog(document);
+    protectedFiles_.addCatalogBeside(document);
+    for (const std::string& catalog : catalogs_) protectedFiles_.addCatalog(convertInput(catalog.c_str()));
 
     const char* listed = std::getenv("SGML_CATALOG_FILES");
-    std::istringstream list{listed ? listed : ""};
+    std::istringstream list{listed ? listed : defaultCatalogs};
     for (std::string catalog; std::getline(list, catalog, PATH_SEPARATOR);) {
-        protectedFiles_.addSystemId(convertInput(catalog.c_str()));
+        protectedFiles_.addCatalog(convertInput(catalog.c_str()));
     }
 }

@@ -19,6 +19,7 @@ private:
 
     OpenSP::OutputSettings settings_;
     std::vector<std::string> catalogs_;
+    bool documentsAreCatalogs_ = false;
     OpenSP::Host host_{*this};
     OpenSP::ProtectedFiles protectedFiles_{host_};
 };

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "converter/messages.h"
+#include "converter/url.h"
 #include "converter/xml_text.h"
 
 namespace OpenSP {
@@ -49,21 +50,36 @@ OutputDirectory::OutputDirectory(const std::string& location, Chars encodingName
       protectedFiles_{protectedFiles},
       host_{host} {}
 
-std::string OutputDirectory::prepareDeclarationFile(std::string_view name) const {
+std::string OutputDirectory::prepareDeclarationFile(std::string_view name) {
     const std::string path = location_ + '/' + std::string{name};
     return prepare(path, host_.decode(path));
 }
 
-std::string OutputDirectory::prepareEntityFile(Chars systemId) const {
+std::string OutputDirectory::prepareEntityFile(Chars systemId) {
     std::string path = location_ + '/' + relativePathOf(systemId);
     setXmlExtension(path);
     return prepare(path, systemId);
 }
 
+CharString OutputDirectory::referenceFromLocation(const std::string& path) const {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path{path}.lexically_normal();
+    const fs::path relative = file.lexically_relative(fs::path{location_}.lexically_normal());
+    // A reader takes ".." back by the spelling, while the system takes it back from where a link led.
+    if (!relative.empty() && resolvePath(location_ / relative) == resolvePath(file)) {
+        return pathToUrl(relative.native());
+    }
+    return pathToUrl(resolvePath(file).native());
+}
+
+void OutputDirectory::refuseInput(const std::string& path) const {
+    if (protectedFiles_.includes(path)) host_.fail(Messages::cannotOpenOutput, host_.decode(path));
+}
+
 std::unique_ptr<OutputFile> OutputDirectory::create(const std::string& path) const {
     const CharString name = host_.decode(path);
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (options_.overwrite ? O_TRUNC : O_EXCL);
-    const int descriptor = protectedFiles_.includes(path) ? -1 : ::open(path.c_str(), flags, DEFFILEMODE);
+    const int descriptor = ::open(path.c_str(), flags, DEFFILEMODE);
     if (descriptor < 0) host_.fail(Messages::cannotOpenOutput, name);
 
     auto file = std::make_unique<OutputFile>(descriptor, name, LineEnds::raw, host_);
@@ -71,7 +87,7 @@ std::unique_ptr<OutputFile> OutputDirectory::create(const std::string& path) con
     return file;
 }
 
-std::string OutputDirectory::prepare(std::string path, Chars shownAs) const {
+std::string OutputDirectory::prepare(std::string path, Chars shownAs) {
     if (path.size() >= PATH_MAX) host_.fail(Messages::cannotOpenOutput, host_.decode(path));
     const std::string directory = directoryOf(path);
     // The file's own name is followed only when an existing one may be written to.
@@ -81,6 +97,7 @@ std::string OutputDirectory::prepare(std::string path, Chars shownAs) const {
     }
     makeDirectories(directory);
     if (!options_.overwrite) chooseFreshFileName(path);
+    prepared_.insert(resolvePath(path));
     return path;
 }
 
@@ -110,7 +127,7 @@ bool OutputDirectory::mayCreate(const std::string& directory) const {
 
 void OutputDirectory::chooseFreshFileName(std::string& path) const {
     const std::string wanted = path;
-    for (int version = 1; isTaken(path); ++version) {
+    for (int version = 1; isTaken(path) || prepared_.contains(resolvePath(path)); ++version) {
         if (version > mostVersions) host_.fail(Messages::tooManyVersions, host_.decode(wanted));
         path = wanted + '.' + std::to_string(version);
     }

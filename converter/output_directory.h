@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "converter/output_file.h"
 #include "converter/output_options.h"
@@ -15,14 +16,21 @@ public:
     OutputDirectory(const std::string& location, Chars encodingName, const OutputOptionSet& options,
                     const ProtectedFiles& protectedFiles, Host& host);
 
-    // Each chooses the path of a file and creates the directories that lead to it.
-    std::string prepareDeclarationFile(std::string_view name) const;
-    std::string prepareEntityFile(Chars systemId) const;
+    // Each chooses the path of a file and creates the directories that lead to it. No two get the same
+    // numbered version.
+    std::string prepareDeclarationFile(std::string_view name);
+    std::string prepareEntityFile(Chars systemId);
+
+    // How a declaration file in the location names the file at `path`, so that a reader finds it.
+    CharString referenceFromLocation(const std::string& path) const;
+
+    // Ends the run if `path` leads to an input of it.
+    void refuseInput(const std::string& path) const;
 
     std::unique_ptr<OutputFile> create(const std::string& path) const;
 
 private:
-    std::string prepare(std::string path, Chars shownAs) const;
+    std::string prepare(std::string path, Chars shownAs);
     std::string relativePathOf(Chars systemId) const;
     void makeDirectories(const std::string& path) const;
     bool mayCreate(const std::string& directory) const;
@@ -33,6 +41,7 @@ private:
     const OutputOptionSet& options_;
     const ProtectedFiles& protectedFiles_;
     Host& host_;
+    std::set<std::filesystem::path> prepared_;  // Resolved, since the files do not exist yet.
 };
 
 }  // namespace OpenSP

@@ -1,24 +1,63 @@
-// Finds the files behind system identifiers without reading from them.
+// Finds the files behind system identifiers without reading from them, catalogs apart.
 #include "converter/protected_files.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "converter/catalogs.h"
+
 namespace OpenSP {
+namespace {
+
+bool isFile(const StorageObjectSpec& storage) {
+    return std::string_view{storage.storageManager->type()} == "OSFILE";
+}
+
+}  // namespace
 
 void ProtectedFiles::addSystemId(const StringC& systemId) {
-    // The parser reports what is wrong with an identifier when it comes to use it.
-    NullMessenger quiet;
-    ParsedSystemId parts;
-    const CharsetInfo& charset = host_.app().systemCharset();
-    if (host_.entityManager().parseSystemId(systemId, charset, false, nullptr, quiet, parts)) addParts(parts);
+    if (ParsedSystemId parts; parse(systemId, parts)) addParts(parts);
 }
 
 void ProtectedFiles::addSourceOf(const Location& location) {
     const ExternalInfo* info = location.origin().isNull() ? nullptr : location.origin()->externalInfo();
     if (const auto* parts = ExtendEntityManager::externalInfoParsedSystemId(info)) addParts(*parts);
+}
+
+void ProtectedFiles::addDescriptor(int descriptor) {
+    add(FileId::of(descriptor));
+}
+
+void ProtectedFiles::addCatalog(const StringC& systemId) {
+    ParsedSystemId parts;
+    if (!parse(systemId, parts)) return;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (isFile(parts[i])) addCatalogFile(pathOf(parts[i]));
+    }
+}
+
+void ProtectedFiles::addCatalogBeside(const StringC& document) {
+    ParsedSystemId parts;
+    if (!parse(document, parts)) return;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (isFile(parts[i])) addCatalogFile(std::filesystem::path{pathOf(parts[i])}.replace_filename("catalog"));
+    }
+}
+
+bool ProtectedFiles::includes(const std::string& path) const {
+    const std::optional<FileId> file = FileId::of(path);
+    return file ? files_.contains(*file) : missingPaths_.contains(resolvePath(path));
+}
+
+bool ProtectedFiles::parse(const StringC& systemId, ParsedSystemId& parts) const {
+    // The parser reports what is wrong with an identifier when it comes to use it.
+    NullMessenger quiet;
+    const CharsetInfo& charset = host_.app().systemCharset();
+    return host_.entityManager().parseSystemId(systemId, charset, false, nullptr, quiet, parts);
 }
 
 void ProtectedFiles::addParts(const ParsedSystemId& parts) {
@@ -29,31 +68,40 @@ void ProtectedFiles::addParts(const ParsedSystemId& parts) {
     }
 }
 
-void ProtectedFiles::addDescriptor(int descriptor) {
-    add(FileId::of(descriptor));
-}
-
-bool ProtectedFiles::includes(const std::string& path) const {
-    const std::optional<FileId> file = FileId::of(path);
-    return file ? files_.contains(*file) : missingPaths_.contains(resolvePath(path));
-}
-
 void ProtectedFiles::addFile(const StorageObjectSpec& file) {
     // The search path comes last, since searching opens the file and that would disturb a named pipe.
-    StringC name = file.specId;
-    file.storageManager->resolveRelative(file.baseId, name, false);
-    const std::string path = host_.encode(view(name));
+    const std::string path = pathOf(file);
     if (::access(path.c_str(), F_OK) == 0) return add(FileId::of(path));
 
     missingPaths_.insert(resolvePath(path));
     NullMessenger quiet;
-    const std::unique_ptr<StorageObject> found{
-        file.storageManager->makeStorageObject(file.specId, file.baseId, file.search, false, quiet, name)};
-    if (found) add(FileId::of(host_.encode(view(name))));
+    StringC found;
+    const std::unique_ptr<StorageObject> storage{
+        file.storageManager->makeStorageObject(file.specId, file.baseId, file.search, false, quiet, found)};
+    if (storage) add(FileId::of(host_.encode(view(found))));
+}
+
+// Reading a catalog twice would not end when catalogs name each other.
+void ProtectedFiles::addCatalogFile(const std::string& path) {
+    const std::optional<FileId> file = FileId::of(path);
+    if (!file) {
+        missingPaths_.insert(resolvePath(path));
+        return;
+    }
+    if (!files_.insert(*file).second) return;
+    std::ifstream stream{path, std::ios::binary};
+    const std::string text{std::istreambuf_iterator<char>{stream}, {}};
+    for (const std::string& named : catalogsNamedIn(path, text)) addCatalogFile(named);
 }
 
 void ProtectedFiles::add(std::optional<FileId> file) {
     if (file) files_.insert(*file);
+}
+
+std::string ProtectedFiles::pathOf(const StorageObjectSpec& file) const {
+    StringC name = file.specId;
+    file.storageManager->resolveRelative(file.baseId, name, false);
+    return host_.encode(view(name));
 }
 
 }  // namespace OpenSP

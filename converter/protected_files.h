@@ -17,12 +17,20 @@ public:
     void addSourceOf(const Location& location);
     void addDescriptor(int descriptor);
 
+    // Adds the catalogs that a formal system identifier names, and those that they name in turn.
+    void addCatalog(const StringC& systemId);
+    // The parser also reads a catalog beside the document.
+    void addCatalogBeside(const StringC& document);
+
     bool includes(const std::string& path) const;
 
 private:
+    bool parse(const StringC& systemId, ParsedSystemId& parts) const;
     void addParts(const ParsedSystemId& parts);
     void addFile(const StorageObjectSpec& file);
+    void addCatalogFile(const std::string& path);
     void add(std::optional<FileId> file);
+    std::string pathOf(const StorageObjectSpec& file) const;
 
     const Host& host_;
     std::set<FileId> files_;

@@ -69,6 +69,11 @@ XmlOutputEventHandler::~XmlOutputEventHandler() {
     references_.cutShort();
     if (std::uncaught_exceptions() == 0) out_ << recordEnd;
     document_->write(out_.chars());
+    try {
+        entityFiles_.write();
+    } catch (const FatalProblem&) {
+        host_.noteFailure();
+    }
 }
 
 void XmlOutputEventHandler::message(MessageEvent* event) {
@@ -185,15 +190,11 @@ void XmlOutputEventHandler::endLpd(EndLpdEvent* event) {
 
 void XmlOutputEventHandler::endProlog(EndPrologEvent* event) {
     const std::unique_ptr<Event> owned{event};
-    // The command line does not name the document when a catalog does.
-    if (options_.writesFiles()) protectedFiles_.addSourceOf(event->location());
-    // An entity that is read later must survive the files that are written before it.
-    Dtd::ConstEntityIter entities = event->dtd().generalEntityIter();
-    while (const Entity* entity = entities.nextTemp()) protect(*entity);
+    if (options_.writesFiles()) protectDeclarations(event->dtd(), event->location());
 
     // A subdocument has a prolog too, for which XML has no place.
     if (std::exchange(prologWritten_, true)) return;
-    entityFiles_.openDeclarationFiles();
+    entityFiles_.chooseDeclarationFiles();
     Prolog{out_, event->dtd(), dtdLocation_, options_, names_, host_}.write(entityFiles_);
 }
 
@@ -299,11 +300,24 @@ void XmlOutputEventHandler::parseSubdocument(const SubdocEntityEvent& event) {
     --subdocDepth_;
 }
 
+// Whatever a declaration names may be read, by the parser or by us, and not only where it is used.
+void XmlOutputEventHandler::protectDeclarations(const Dtd& dtd, const Location& end) {
+    // The command line does not name the document when a catalog does.
+    protectedFiles_.addSourceOf(end);
+    for (Dtd::ConstEntityIter entities : {dtd.generalEntityIter(), dtd.parameterEntityIter()}) {
+        while (const Entity* entity = entities.nextTemp()) protect(*entity);
+    }
+    if (const Entity* fallback = dtd.defaultEntityTemp()) protect(*fallback);
+    Dtd::ConstNotationIter notations = dtd.notationIter();
+    while (const Notation* notation = notations.nextTemp()) {
+        const StringC& systemId = notation->externalId().effectiveSystemId();
+        if (systemId.size() != 0) protectedFiles_.addSystemId(systemId);
+    }
+}
+
 void XmlOutputEventHandler::protect(const Entity& entity) {
     const StringC* systemId = entity.effectiveSystemIdPointer();
-    if (options_.writesFiles() && systemId && !entity.asExternalDataEntity()) {
-        protectedFiles_.addSystemId(*systemId);
-    }
+    if (options_.writesFiles() && systemId) protectedFiles_.addSystemId(*systemId);
 }
 
 void XmlOutputEventHandler::leaveCdataMode() {

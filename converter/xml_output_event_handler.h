@@ -53,6 +53,7 @@ private:
     bool isLeftAsReference(const Entity* entity) const;
     void writeInputOpened(const Entity* entity);
     void parseSubdocument(const SubdocEntityEvent& event);
+    void protectDeclarations(const Dtd& dtd, const Location& end);
     void protect(const Entity& entity);
     void leaveCdataMode();
     void deliverWhenFull();
