@@ -57,8 +57,7 @@ bool EntityFiles::declareInternal(Chars name, Chars xml, InternalForm form) {
     return true;
 }
 
-void EntityFiles::declareExternal(const Entity& entity) {
-    const Chars name = view(entity.name());
+void EntityFiles::declareExternal(Chars name, const Entity& entity) {
     if (!entity.systemIdPointer()) host_.fail(Messages::missingSystemId, name);
     if (textFilesByName_.contains(name)) return;
 

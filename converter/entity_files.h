@@ -35,7 +35,7 @@ public:
     bool declareInternal(Chars name, Chars xml, InternalForm form);
 
     // On the first use of a name, declares the entity and chooses its file.
-    void declareExternal(const Entity& entity);
+    void declareExternal(Chars name, const Entity& entity);
     bool storeExternal(Chars name, Chars xml);
 
     // Writes every file, once none of them is an input. A file that got no text stays empty.

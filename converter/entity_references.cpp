@@ -15,15 +15,15 @@ bool readsAs(CharString storedText, Chars xml) {
 
 }  // namespace
 
-void EntityReferences::entityOpened(const Entity& entity, const Origin& origin) {
+void EntityReferences::entityOpened(const Entity& entity, Chars name, const Origin& origin) {
     const InternalEntity* internal = entity.asInternalEntity();
-    spans_.push_back({.name = CharString{view(entity.name())},
+    spans_.push_back({.name = CharString{name},
                       .external = internal == nullptr,
                       .storedText = CharString{internal ? view(internal->string()) : Chars{}},
                       .origin = &origin,
                       .start = out_.size(),
                       .depth = depth_});
-    if (!internal) files_.declareExternal(entity);
+    if (!internal) files_.declareExternal(spans_.back().name, entity);
 }
 
 void EntityReferences::entityClosed() {

@@ -16,7 +16,8 @@ public:
     EntityReferences(XmlText& out, EntityFiles& files, const Host& host)
         : out_{out}, files_{files}, host_{host} {}
 
-    void entityOpened(const Entity& entity, const Origin& origin);
+    // `name` is the entity's name as XML spells it.
+    void entityOpened(const Entity& entity, Chars name, const Origin& origin);
     void entityClosed();
 
     // Each follows the writing of what it names.

@@ -32,9 +32,10 @@ void Host::reportWriteError(Chars destination, int error) {
                  ErrnoMessageArg{error});
 }
 
-void Host::reportErrorAt(const Location& location, const MessageType1& message, Chars argument) {
+void Host::reportErrorAt(const Location& location, const MessageType1& message, Char number) {
     failed_ = true;
-    reportAt(location, message, argument);
+    app_.setNextLocation(location);
+    app_.message(message, NumberMessageArg{number});
 }
 
 void Host::reportErrorAt(const Location& location, const MessageType2& message, Chars first, Chars second) {

@@ -25,7 +25,7 @@ public:
     bool writeFailed() const { return writeFailed_; }
 
     // For errors that the parser does not count. The run goes on, and ends with status 1.
-    void reportErrorAt(const Location& location, const MessageType1& message, Chars argument);
+    void reportErrorAt(const Location& location, const MessageType1& message, Char number);
     void reportErrorAt(const Location& location, const MessageType2& message, Chars first, Chars second);
     void noteFailure() { failed_ = true; }
     bool failed() const { return failed_; }

@@ -61,6 +61,10 @@ inline const MessageType1 entityExpanded{MessageType::warning, &appModule, 117,
                                          "entity %1 cannot be referenced here in XML; expanded in place"};
 inline const MessageType1 subdocsTooDeep{MessageType::error, &appModule, 118,
                                          "subdocuments nested too deeply at entity %1"};
+inline const MessageType1 characterNotAllowed{MessageType::error, &appModule, 119,
+                                              "character number %1 not allowed in XML; left out"};
+inline const MessageType2 nameNotAllowed{MessageType::error, &appModule, 120,
+                                         "name %1 not allowed in XML; written as %2"};
 
 }  // namespace XmlOutputHandlerMessages
 

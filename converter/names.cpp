@@ -1,6 +1,9 @@
 // Undoes the parser's folding of names to upper case, as far as the options ask.
 #include "converter/names.h"
 
+#include "converter/messages.h"
+#include "converter/xml_chars.h"
+
 namespace OpenSP {
 
 bool isNameCharacter(Char character) {
@@ -14,11 +17,19 @@ void Names::useSyntax(const Syntax& syntax) {
     syntax.generalSubstTable()->inverseTable(lowerCase_);
 }
 
-Chars Names::foldedName(const StringC& name) {
-    if (!options_.lower || !namesFolded_) return view(name);
-    buffer_ = name;
+Chars Names::fold(const StringC& text) {
+    if (!options_.lower || !namesFolded_) return view(text);
+    buffer_ = text;
     lowerCase_.subst(buffer_);
     return view(buffer_);
+}
+
+Chars Names::xmlName(Chars name) {
+    return spell(name, false);
+}
+
+Chars Names::xmlToken(Chars token) {
+    return spell(token, true);
 }
 
 bool Names::equalUnderFolding(Chars a, Chars b) const {
@@ -28,7 +39,24 @@ bool Names::equalUnderFolding(Chars a, Chars b) const {
 Chars Names::choose(const StringC& folded, const StringC& spelled) {
     if (!options_.preserveCase) return foldedName(folded);
     // The parser keeps no spelling for a name that it had to imply.
-    return view(spelled.size() == 0 ? folded : spelled);
+    return xmlName(view(spelled.size() == 0 ? folded : spelled));
+}
+
+Chars Names::spell(Chars name, bool asToken) {
+    const auto canStand = [asToken](Char character, size_t position) {
+        return position == 0 && !asToken ? isXmlNameStartChar(character) : isXmlNameChar(character);
+    };
+    bool spellable = !name.empty();
+    for (size_t i = 0; i < name.size() && spellable; ++i) spellable = canStand(name[i], i);
+    if (spellable) return name;
+
+    spelling_.clear();
+    for (size_t i = 0; i < name.size(); ++i) spelling_ += canStand(name[i], i) ? name[i] : Char{'_'};
+    if (spelling_.empty()) spelling_ += '_';
+    if (reported_.emplace(name).second) {
+        host_.reportErrorAt({}, XmlOutputHandlerMessages::nameNotAllowed, name, spelling_);
+    }
+    return spelling_;
 }
 
 }  // namespace OpenSP

@@ -1,6 +1,9 @@
-// The letter case in which names are written.
+// The letter case in which names are written, and their spelling in XML.
 #pragma once
 
+#include <set>
+
+#include "converter/host.h"
 #include "converter/opensp.h"
 #include "converter/output_options.h"
 
@@ -12,23 +15,34 @@ bool isNameCharacter(Char character);
 // A result is valid until the next call, and no longer than the argument.
 class Names {
 public:
-    explicit Names(const OutputOptionSet& options) : options_{options} {}
+    Names(const OutputOptionSet& options, Host& host) : options_{options}, host_{host} {}
 
     void useSyntax(const Syntax& syntax);
 
-    Chars foldedName(const StringC& name);
+    Chars foldedName(const StringC& name) { return xmlName(fold(name)); }
+    // For the values of attributes, which need not be names.
+    Chars fold(const StringC& text);
     Chars of(const ElementType& element) { return choose(element.name(), element.origName()); }
     Chars of(const AttributeDefinition& attribute) { return choose(attribute.name(), attribute.origName()); }
+
+    // What XML can spell of a name, or of a name token, which may begin with any name character. Each
+    // character that cannot stand at its place becomes "_", and the first use of such a name an error.
+    Chars xmlName(Chars name);
+    Chars xmlToken(Chars token);
 
     bool equalUnderFolding(Chars a, Chars b) const;
 
 private:
     Chars choose(const StringC& folded, const StringC& spelled);
+    Chars spell(Chars name, bool asToken);
 
     const OutputOptionSet& options_;
+    Host& host_;
     bool namesFolded_ = false;
     SubstTable lowerCase_;
     StringC buffer_;
+    CharString spelling_;
+    std::set<CharString, std::less<>> reported_;
 };
 
 }  // namespace OpenSP

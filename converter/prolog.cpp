@@ -74,7 +74,7 @@ void Prolog::writeDataEntities() {
     while (const Entity* entity = entities.nextTemp()) {
         const ExternalDataEntity* data = entity->asExternalDataEntity();
         if (!data) continue;
-        openDoctypeOnce() << "<!ENTITY " << data->name();
+        openDoctypeOnce() << "<!ENTITY " << names_.xmlName(view(data->name()));
         writeExternalId(*data, data->externalId());
         if (data->dataType() != EntityDecl::ndata) {
             host_.reportAt(data->defLocation(), Messages::entityNotNdata, view(data->name()));
@@ -121,18 +121,19 @@ void Prolog::writeDeclaredValue(const AttributeDefinition& attribute) {
     const bool asSpelled = options_.preserveCase && description.origAllowedValues.size() != 0;
     const Vector<StringC>& group = asSpelled ? description.origAllowedValues : description.allowedValues;
     if (group.size() == 0) return;
-    for (size_t i = 0; i < group.size(); ++i) out_ << (i == 0 ? " (" : "|") << group[i];
+    for (size_t i = 0; i < group.size(); ++i) out_ << (i == 0 ? " (" : "|") << names_.xmlToken(view(group[i]));
     out_ << ')';
 }
 
 void Prolog::writeExternalId(const EntityDecl& declaration, const ExternalId& id) {
     if (const StringC* publicId = id.publicIdString()) {
-        out_ << " PUBLIC \"" << *publicId << '"';
+        out_ << " PUBLIC \"" << filter_.legal(view(*publicId), declaration.defLocation()) << '"';
         if (declaration.declType() == EntityDecl::notation && !id.systemIdString()) return;
     } else {
         out_ << " SYSTEM";
     }
-    out_ << " \"" << quotableUrl(urlOf(declaration, id.effectiveSystemId())) << '"';
+    const CharString url = urlOf(declaration, id.effectiveSystemId());
+    out_ << " \"" << quotableUrl(filter_.legal(url, declaration.defLocation())) << '"';
 }
 
 CharString Prolog::urlOf(const EntityDecl& declaration, const StringC& systemId) const {

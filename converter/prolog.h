@@ -5,6 +5,7 @@
 
 #include "converter/entity_files.h"
 #include "converter/names.h"
+#include "converter/xml_chars.h"
 #include "converter/xml_text.h"
 
 namespace OpenSP {
@@ -12,12 +13,13 @@ namespace OpenSP {
 class Prolog {
 public:
     Prolog(XmlText& out, const Dtd& dtd, std::optional<CharString> dtdLocation,
-           const OutputOptionSet& options, Names& names, const Host& host)
+           const OutputOptionSet& options, Names& names, CharacterFilter& filter, const Host& host)
         : out_{out},
           dtd_{dtd},
           dtdLocation_{std::move(dtdLocation)},
           options_{options},
           names_{names},
+          filter_{filter},
           host_{host} {}
 
     // Writes nothing when there is nothing to declare.
@@ -40,6 +42,7 @@ private:
     std::optional<CharString> dtdLocation_;
     const OutputOptionSet& options_;
     Names& names_;
+    CharacterFilter& filter_;
     const Host& host_;
     bool opened_ = false;
 };

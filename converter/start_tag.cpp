@@ -21,7 +21,7 @@ void StartTagWriter::write(const StartElementEvent& event, bool asEmptyElement) 
         if (type == AttributeValue::cdata) {
             writeText(*text);
         } else {
-            writeTokens(attribute, *tokens);
+            writeTokens(attribute, *tokens, event.location());
         }
         out_ << '"';
     }
@@ -37,10 +37,11 @@ void StartTagWriter::writeText(const Text& text) {
     const Location* location = nullptr;
     for (TextIter items{text}; items.next(type, chars, length, location);) {
         if (type == TextItem::data || type == TextItem::cdata) {
-            out_.writeEscapedChars({chars, length}, attributeEscapes);
+            out_.writeEscapedChars(filter_.legal({chars, length}, *location), attributeEscapes);
         } else if (type == TextItem::sdata) {
+            const CharString sdata{filter_.legal({chars, length}, *location)};
             messenger_.setNextLocation(*location);
-            writeSdata(view(*location->origin()->entityName()), {chars, length});
+            writeSdata(names_.xmlName(view(*location->origin()->entityName())), sdata);
         }
     }
 }
@@ -58,12 +59,12 @@ void StartTagWriter::writeSdata(Chars name, Chars text) {
     }
 }
 
-void StartTagWriter::writeTokens(const AttributeDefinition& attribute, const StringC& value) {
+void StartTagWriter::writeTokens(const AttributeDefinition& attribute, const StringC& value, const Location& where) {
     const Chars written = attribute.isEntity()    ? view(value)
                           : options_.preserveCase ? spellingOf(attribute, view(value))
-                                                  : names_.foldedName(value);
+                                                  : names_.fold(value);
     // Only an invalid value needs escapes.
-    out_.writeEscapedChars(written, attributeEscapes);
+    out_.writeEscapedChars(filter_.legal(written, where), attributeEscapes);
 }
 
 Chars StartTagWriter::spellingOf(const AttributeDefinition& attribute, Chars token) const {

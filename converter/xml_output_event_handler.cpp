@@ -34,7 +34,7 @@ bool isXmlDeclaration(Chars target) {
 }
 
 bool isName(Chars target) {
-    if (target.empty() || !isNameCharacter(target[0]) || target[0] == '-' || target[0] == '.') return false;
+    if (!isXmlName(target) || !isNameCharacter(target[0])) return false;
     return std::ranges::all_of(target, [](Char c) { return isNameCharacter(c) || (c >= '0' && c <= '9'); });
 }
 
@@ -53,15 +53,16 @@ XmlOutputEventHandler::XmlOutputEventHandler(const OutputSettings& settings,
       protectedFiles_{protectedFiles},
       options_{effective(settings.options)},
       document_{std::move(document)},
-      names_{options_},
+      filter_{host},
+      names_{options_, host},
       cdataSections_{out_, *host.app().outputCodingSystem()},
       entityFiles_{
           OutputDirectory{settings.entityOutputLocation, settings.isUtf8 ? Chars{} : settings.encodingName,
                           options_, protectedFiles, host},
           options_, host},
       references_{out_, entityFiles_, host},
-      startTags_{out_, options_, names_, references_, host.app()} {
-    if (settings.dtdLocation) dtdLocation_ = host.decode(*settings.dtdLocation);
+      startTags_{out_, options_, names_, filter_, references_, host.app()} {
+    if (settings.dtdLocation) dtdLocation_ = filter_.legal(host.decode(*settings.dtdLocation), {});
     out_.writeXmlDeclaration(settings.encodingName) << recordEnd;
 }
 
@@ -83,12 +84,12 @@ void XmlOutputEventHandler::message(MessageEvent* event) {
 
 void XmlOutputEventHandler::data(DataEvent* event) {
     const std::unique_ptr<Event> owned{event};
-    const Chars text{event->data(), event->dataLength()};
+    const Chars text = filter_.legal({event->data(), event->dataLength()}, event->location());
     if (cdataMode_) {
         cdataSections_.writeCdataSectionChars(text);
     } else if (event->entity() && !options_.expandInternal) {
-        references_.writeReference(view(event->entity()->name()), XmlText{}.writeEscapedChars(text).chars(),
-                                   InternalForm::cdata);
+        const CharString xml{XmlText{}.writeEscapedChars(text).chars()};
+        references_.writeReference(names_.xmlName(view(event->entity()->name())), xml, InternalForm::cdata);
     } else {
         out_.writeEscapedChars(text);
     }
@@ -119,7 +120,7 @@ void XmlOutputEventHandler::endElement(EndElementEvent* event) {
 
 void XmlOutputEventHandler::pi(PiEvent* event) {
     const std::unique_ptr<Event> owned{event};
-    const Chars text{event->data(), event->dataLength()};
+    const Chars text = filter_.legal({event->data(), event->dataLength()}, event->location());
     const Chars target = targetOf(text);
     if (isXmlDeclaration(target)) return;
 
@@ -137,12 +138,12 @@ void XmlOutputEventHandler::pi(PiEvent* event) {
 void XmlOutputEventHandler::sdataEntity(SdataEntityEvent* event) {
     const std::unique_ptr<Event> owned{event};
     host_.app().setNextLocation(event->location());
-    const Chars name = view(event->entity()->name());
+    const CharString name{names_.xmlName(view(event->entity()->name()))};
     const bool asPi = options_.sdataAsPis;
 
     XmlText xml;
     if (asPi) xml << "<?sdataEntity " << name << ' ';
-    xml.writeEscapedChars({event->data(), event->dataLength()},
+    xml.writeEscapedChars(filter_.legal({event->data(), event->dataLength()}, event->location()),
                           {.apostrophes = asPi && !options_.expandInternal});
     if (asPi) xml << " ?>";
 
@@ -163,7 +164,7 @@ void XmlOutputEventHandler::subdocEntity(SubdocEntityEvent* event) {
     const std::unique_ptr<Event> owned{event};
     host_.app().setNextLocation(event->location());
     if (options_.expandExternal) return parseSubdocument(*event);
-    out_.writeEntityRef(view(event->entity()->name()));
+    out_.writeEntityRef(names_.xmlName(view(event->entity()->name())));
     references_.dataWritten();
 }
 
@@ -195,7 +196,7 @@ void XmlOutputEventHandler::endProlog(EndPrologEvent* event) {
     // A subdocument has a prolog too, for which XML has no place.
     if (std::exchange(prologWritten_, true)) return;
     entityFiles_.chooseDeclarationFiles();
-    Prolog{out_, event->dtd(), dtdLocation_, options_, names_, host_}.write(entityFiles_);
+    Prolog{out_, event->dtd(), dtdLocation_, options_, names_, filter_, host_}.write(entityFiles_);
 }
 
 void XmlOutputEventHandler::sgmlDecl(SgmlDeclEvent* event) {
@@ -213,7 +214,7 @@ void XmlOutputEventHandler::commentDecl(CommentDeclEvent* event) {
         if (!text) text.emplace();
         *text += Chars{item.charsPointer(), item.charsLength()};
     }
-    if (text) out_.writeComment(*text);
+    if (text) out_.writeComment(filter_.legal(*text, event->location()));
 }
 
 void XmlOutputEventHandler::markedSectionStart(MarkedSectionStartEvent* event) {
@@ -230,7 +231,7 @@ void XmlOutputEventHandler::entityDefaulted(EntityDefaultedEvent* event) {
     const std::unique_ptr<Event> owned{event};
     const StringC* systemId = event->entity().systemIdPointer();
     if (options_.reportEntities && systemId) {
-        (out_ << "<?entityResolved ").writePiChars(view(*systemId)) << " ?>";
+        (out_ << "<?entityResolved ").writePiChars(filter_.legal(view(*systemId), event->location())) << " ?>";
     }
 }
 
@@ -238,8 +239,10 @@ void XmlOutputEventHandler::inputOpened(InputSource* input) try {
     const Entity* entity = entityOf(*input);
     if (entity) protect(*entity);
     if (inDtd_) return;
-    if (isReported(entity)) writeInputOpened(entity);
-    if (isLeftAsReference(entity)) references_.entityOpened(*entity, *input->currentLocation().origin());
+    if (isReported(entity)) writeInputOpened(entity, input->currentLocation());
+    if (isLeftAsReference(entity)) {
+        references_.entityOpened(*entity, names_.xmlName(view(entity->name())), *input->currentLocation().origin());
+    }
 } catch (const FatalProblem&) {
     // The parser takes charge of an input only after telling us of it.
     delete input;
@@ -269,11 +272,11 @@ bool XmlOutputEventHandler::isLeftAsReference(const Entity* entity) const {
     host_.fail(Messages::unexpectedEntityType, view(entity->name()));
 }
 
-void XmlOutputEventHandler::writeInputOpened(const Entity* entity) {
+void XmlOutputEventHandler::writeInputOpened(const Entity* entity, const Location& location) {
     const auto writeIdentifier = [&](std::string_view label, const StringC* (Entity::*identifier)() const) {
         const StringC* value = entity ? (entity->*identifier)() : nullptr;
         out_ << ' ' << label << "=\"";
-        out_.writePiChars(value ? CharString{view(*value)} : widen("NULL")) << '"';
+        out_.writePiChars(value ? filter_.legal(view(*value), location) : widen("NULL")) << '"';
     };
     out_ << "<?inputOpened";
     writeIdentifier("effectiveSystemID", &Entity::effectiveSystemIdPointer);

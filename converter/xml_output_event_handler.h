@@ -7,6 +7,7 @@
 
 #include "converter/cdata_sections.h"
 #include "converter/start_tag.h"
+#include "converter/xml_chars.h"
 
 namespace OpenSP {
 
@@ -51,7 +52,7 @@ private:
     bool isEmptyElement(const ElementType& element) const;
     bool isReported(const Entity* entity) const;
     bool isLeftAsReference(const Entity* entity) const;
-    void writeInputOpened(const Entity* entity);
+    void writeInputOpened(const Entity* entity, const Location& location);
     void parseSubdocument(const SubdocEntityEvent& event);
     void protectDeclarations(const Dtd& dtd, const Location& end);
     void protect(const Entity& entity);
@@ -65,6 +66,7 @@ private:
     std::optional<CharString> dtdLocation_;
     std::unique_ptr<OutputFile> document_;
     XmlText out_;  // What has not been handed to `document_` yet.
+    CharacterFilter filter_;
     Names names_;
     CdataSections cdataSections_;
     EntityFiles entityFiles_;

@@ -1,0 +1,69 @@
+// The character classes of XML 1.0, fifth edition.
+#include "converter/xml_chars.h"
+
+#include <algorithm>
+#include <span>
+
+#include "converter/messages.h"
+
+namespace OpenSP {
+namespace {
+
+struct Range {
+    Char first;
+    Char last;
+};
+
+constexpr Range nameStartRanges[] = {
+    {':', ':'},         {'A', 'Z'},         {'_', '_'},         {'a', 'z'},         {0xC0, 0xD6},
+    {0xD8, 0xF6},       {0xF8, 0x2FF},      {0x370, 0x37D},     {0x37F, 0x1FFF},    {0x200C, 0x200D},
+    {0x2070, 0x218F},   {0x2C00, 0x2FEF},   {0x3001, 0xD7FF},   {0xF900, 0xFDCF},   {0xFDF0, 0xFFFD},
+    {0x10000, 0xEFFFF},
+};
+
+constexpr Range otherNameRanges[] = {
+    {'-', '.'}, {'0', '9'}, {0xB7, 0xB7}, {0x300, 0x36F}, {0x203F, 0x2040},
+};
+
+bool isIn(Char character, std::span<const Range> ranges) {
+    return std::ranges::any_of(ranges, [character](Range range) {
+        return character >= range.first && character <= range.last;
+    });
+}
+
+}  // namespace
+
+bool isXmlChar(Char character) {
+    if (character < 0x20) return character == '\t' || character == '\n' || character == '\r';
+    return character <= 0xD7FF || (character >= 0xE000 && character <= 0xFFFD) ||
+           (character >= 0x10000 && character <= 0x10FFFF);
+}
+
+bool isXmlNameStartChar(Char character) {
+    return isIn(character, nameStartRanges);
+}
+
+bool isXmlNameChar(Char character) {
+    return isXmlNameStartChar(character) || isIn(character, otherNameRanges);
+}
+
+bool isXmlName(Chars name) {
+    return !name.empty() && isXmlNameStartChar(name[0]) && std::ranges::all_of(name, isXmlNameChar);
+}
+
+Chars CharacterFilter::legal(Chars text, const Location& start) {
+    if (std::ranges::all_of(text, isXmlChar)) return text;
+    buffer_.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isXmlChar(text[i])) {
+            buffer_ += text[i];
+            continue;
+        }
+        Location where = start;
+        where += static_cast<Index>(i);
+        host_.reportErrorAt(where, XmlOutputHandlerMessages::characterNotAllowed, text[i]);
+    }
+    return buffer_;
+}
+
+}  // namespace OpenSP
