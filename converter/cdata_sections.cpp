@@ -31,8 +31,8 @@ void CdataSections::close() {
     trailingBrackets_ = 0;
 }
 
+// Even ASCII, since some encodings write a few of its characters differently.
 bool CdataSections::canEncode(Char character) {
-    if (character < 128) return true;
     NullOutputByteStream nowhere;
     encodable_ = true;
     trialEncoder_->output(&character, 1, &nowhere);

@@ -18,6 +18,8 @@ inline const MessageType1 info2{
 inline const MessageType1 info3{MessageType::info, &appModule, 4,
                                 "output. %1 will warn about SGML constructs which have no XML equivalent."};
 inline const MessageFragment optionArgument{&appModule, 5, "OPTION"};
+inline const MessageType1 undeclarableEncoding{MessageType::error, &appModule, 6,
+                                               "output encoding %1 has no name that XML readers know"};
 
 }  // namespace MireloAppMessages
 

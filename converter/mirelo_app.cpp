@@ -31,8 +31,8 @@ constexpr OwnOption ownOptions[] = {
 
 }  // namespace
 
-MireloApp::MireloApp() : ParserApp{"unicode"} {
-    outputCodingSystem_ = utf8();
+MireloApp::MireloApp() : ParserApp{"unicode"}, encoding_{XmlEncoding::named("UTF-8", *codingSystemKit_)} {
+    outputCodingSystem_ = encoding_.get();
     changeOptionRegistration('x', libraryOptionX);
     for (const OwnOption& option : ownOptions) {
         registerOption(option.letter, option.name, MireloAppMessages::optionArgument,
@@ -60,6 +60,7 @@ void MireloApp::processOption(AppChar option, const AppChar* argument) {
 int MireloApp::processSysid(const StringC& systemId) {
     if (settings_.options.comment) options_.eventsWanted.addCommentDecls();
     if (settings_.options.cdata) options_.eventsWanted.addMarkedSections();
+    if (encodingRefused_) return EXIT_FAILURE;
     if (settings_.options.writesFiles()) protectInputs(systemId);
     try {
         const int status = ParserApp::processSysid(systemId);
@@ -75,16 +76,23 @@ ErrorCountEventHandler* MireloApp::makeEventHandler() {
     return new XmlOutputEventHandler{settings_, std::move(document), protectedFiles_, host_};
 }
 
-const CodingSystem* MireloApp::utf8() const {
-    return codingSystemKit_->makeCodingSystem("UTF-8", false);
-}
-
+// A name that cannot be declared is refused, so that no output claims an encoding that it does not have.
 void MireloApp::setEncoding(const AppChar* name) {
+    // The library reports a name that it does not know.
     ParserApp::processOption('b', name);
-    settings_.encodingName = outputCodingSystem_ ? host_.decode(name) : CharString{};
-    // XML without an encoding name is UTF-8.
-    if (!outputCodingSystem_) outputCodingSystem_ = utf8();
-    settings_.isUtf8 = outputCodingSystem_ == utf8();
+    std::unique_ptr<XmlEncoding> encoding;
+    if (outputCodingSystem_) {
+        encoding = XmlEncoding::named(name, *codingSystemKit_);
+        if (!encoding) host_.report(MireloAppMessages::undeclarableEncoding, host_.decode(name));
+    }
+    if (encoding) {
+        encoding_ = std::move(encoding);
+        settings_.encodingName = encoding_->declaredName();
+        settings_.isUtf8 = encoding_->isUtf8();
+    } else {
+        encodingRefused_ = true;
+    }
+    outputCodingSystem_ = encoding_.get();
 }
 
 void MireloApp::setOutputOption(std::string_view name) {

@@ -1,6 +1,7 @@
 // The converter's command line, on top of the parser library's.
 #pragma once
 
+#include "converter/xml_encoding.h"
 #include "converter/xml_output_event_handler.h"
 
 class MireloApp final : public OpenSP::ParserApp {
@@ -12,11 +13,12 @@ public:
     OpenSP::ErrorCountEventHandler* makeEventHandler() override;
 
 private:
-    const OpenSP::CodingSystem* utf8() const;
     void setEncoding(const AppChar* name);
     void setOutputOption(std::string_view name);
     void protectInputs(const OpenSP::StringC& document);
 
+    std::unique_ptr<OpenSP::XmlEncoding> encoding_;
+    bool encodingRefused_ = false;
     OpenSP::OutputSettings settings_;
     std::vector<std::string> catalogs_;
     bool documentsAreCatalogs_ = false;
