@@ -63,13 +63,11 @@ std::string OutputDirectory::prepareEntityFile(Chars systemId) {
 
 CharString OutputDirectory::referenceFromLocation(const std::string& path) const {
     namespace fs = std::filesystem;
-    const fs::path file = fs::path{path}.lexically_normal();
-    const fs::path relative = file.lexically_relative(fs::path{location_}.lexically_normal());
+    const fs::path file = resolvePath(path);
+    const fs::path relative = fs::path{path}.lexically_normal().lexically_relative(fs::path{location_}.lexically_normal());
     // A reader takes ".." back by the spelling, while the system takes it back from where a link led.
-    if (!relative.empty() && resolvePath(location_ / relative) == resolvePath(file)) {
-        return pathToUrl(relative.native());
-    }
-    return pathToUrl(resolvePath(file).native());
+    if (!relative.empty() && resolvePath(location_ / relative) == file) return pathToUrl(relative.native());
+    return pathToUrl(file.native());
 }
 
 void OutputDirectory::refuseInput(const std::string& path) const {

@@ -51,4 +51,40 @@ def output_of(result):
 def canonical(xml):
     """The content of an XML text as xmllint reads it, with entities expanded. It must have no complaint."""
     Path("result.xml").write_text(xml, errors="surrogateescape")
-    return output_of(run(["xmllint", "--nonet", "--noent", "--c14n", "result.xml"]))
+    return canonical_file("result.xml")
+
+
+def canonical_file(name):
+    return output_of(run(["xmllint", "--nonet", "--noent", "--c14n", name]))
+
+
+# Each output encoding: the name given to -b, the name declared, the byte order mark and Python's codec.
+ENCODINGS = [
+    ("utf-8", "utf-8", b"", "utf-8"),
+    ("XML", "UTF-8", b"", "utf-8"),
+    ("UTF-16", "UTF-16", b"\xfe\xff", "utf-16-be"),
+    ("UNICODE", "UTF-16", b"\xfe\xff", "utf-16-be"),
+    ("UCS-2", "ISO-10646-UCS-2", b"", "utf-16-be"),
+    ("UCS-4", "ISO-10646-UCS-4", b"", "utf-32-be"),
+    ("UTF-32", "UTF-32BE", b"", "utf-32-be"),
+    ("EUC-JP", "EUC-JP", b"", "euc-jp"),
+    ("SJIS", "Shift_JIS", b"", "shift-jis"),
+    ("EUC-KR", "EUC-KR", b"", "euc-kr"),
+    ("EUC-CN", "GB2312", b"", "gb2312"),
+    ("CN-BIG5", "Big5", b"", "big5"),
+    ("KOI8", "KOI8-R", b"", "koi8-r"),
+    ("IS8859-1", "ISO-8859-1", b"", "iso-8859-1"),
+    ("iso-8859-7", "iso-8859-7", b"", "iso-8859-7"),
+    ("IS8859-8", "ISO-8859-8", b"", "iso-8859-8"),
+]
+
+# Characters that some of them lack, or write in more than one way.
+WIDE = "é€¥\\~‾ʼΩЖ日本ㄱ"
+
+UTF8_INPUT = {"SP_ENCODING": "utf-8"}
+
+
+def starts_as_declared(name, declared, mark, codec):
+    data = Path(name).read_bytes()
+    declaration = f'<?xml version="1.0" encoding="{declared}"?>'
+    return data.startswith(mark) and data[len(mark):].decode(codec).startswith(declaration)

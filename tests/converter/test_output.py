@@ -5,7 +5,10 @@ import subprocess
 
 import pytest
 
-from tests.converter.documents import XML_DECLARATION, canonical, convert, document, mirelo, output_of, write
+from tests.converter.documents import (
+    ELEMENTS, ENCODINGS, UTF8_INPUT, WIDE, XML_DECLARATION, canonical, canonical_file, convert, document, mirelo,
+    output_of, starts_as_declared, write,
+)
 from tests.harness import ROOT, run_program
 
 ENTITIES = """
@@ -75,12 +78,68 @@ def test_instructions_without_an_xml_form_are_dropped():
     assert 'W: processing instruction containing "?>" not allowed in XML' in result.stderr
 
 
-def test_characters_outside_the_encoding_survive():
-    content = "<em note='é€'>é€</em><raw>é€x</raw>"
-    utf8 = {"SP_ENCODING": "utf-8"}
-    xml = output_of(convert(content, "", "cdata", "-b", "iso-8859-1", env=utf8))
-    assert xml.startswith('<?xml version="1.0" encoding="iso-8859-1"?>\n')
-    assert canonical(xml) == '<DOC><EM NOTE="é€">é€</EM><RAW>é€x</RAW></DOC>'
+@pytest.mark.parametrize("name, declared, mark, codec", ENCODINGS)
+def test_each_encoding_reads_back_as_it_declares(name, declared, mark, codec):
+    content = f"<em note='{WIDE}'>{WIDE}</em><raw>{WIDE}</raw><![CDATA[{WIDE}]]>"
+    with open("doc.xml", "w") as output:
+        result = convert(content, "", "cdata", "-b", name, env=UTF8_INPUT, stdout=output)
+    assert (result.returncode, result.stderr) == (0, "")
+    assert starts_as_declared("doc.xml", declared, mark, codec)
+    assert canonical_file("doc.xml") == f'<DOC><EM NOTE="{WIDE}">{WIDE}</EM><RAW>{WIDE}</RAW>{WIDE}</DOC>'
+
+
+def test_encoding_that_cannot_be_declared_is_refused():
+    result = convert("x", "", "", "-b", "EBCDIC")
+    assert (result.returncode, result.stdout) == (1, "")
+    assert 'E: unknown encoding "EBCDIC"' in result.stderr
+
+
+FORBIDDEN = "a&#1;b&#12;c&#55296;d&#65535;e"
+
+
+@pytest.mark.parametrize("words", [
+    "", "cdata", "sdata-as-pis", "no-expand-internal", "no-expand-internal sdata-as-pis", "no-expand-external",
+    "no-expand-external no-expand-internal",
+])
+def test_characters_that_xml_cannot_carry_are_left_out(words):
+    declarations = (f'<!ENTITY i "<em>{FORBIDDEN}</em>"><!ENTITY c CDATA "{FORBIDDEN}">'
+                    f'<!ENTITY s SDATA "{FORBIDDEN}"><!ENTITY x SYSTEM "x.sgm">')
+    content = f"{FORBIDDEN}<em note='{FORBIDDEN}&s;'>&c;&s;</em>&i;&x;<![CDATA[&#1;]]>"
+    write({"x.sgm": f"<em>{FORBIDDEN}</em>"})
+    result = convert(content, declarations, words)
+    assert result.returncode == 1
+    for number in [1, 12, 55296, 65535]:
+        assert f"E: character number {number} not allowed in XML; left out" in result.stderr
+    assert result.stderr.startswith(f"mirelo:doc.sgm:{ELEMENTS.count(chr(10)) + 2}:6:E: character number 1 ")
+
+    write({"x.sgm": "<em>abcde</em>"})
+    clean = convert(content.replace(FORBIDDEN, "abcde"), declarations.replace(FORBIDDEN, "abcde"), words)
+    assert canonical(result.stdout) == canonical(output_of(clean))
+
+
+# Plus signs may stand in names.
+PLUS_NAMES = """<!SGML "ISO 8879:1986" CHARSET BASESET "ISO 646-1983//CHARSET International Reference Version
+    (IRV)//ESC 2/5 4/0" DESCSET 0 9 UNUSED 9 2 9 11 2 UNUSED 13 1 13 14 18 UNUSED 32 95 32 CAPACITY SGMLREF
+    TOTALCAP 99999 SCOPE DOCUMENT SYNTAX SHUNCHAR NONE BASESET "ISO 646-1983//CHARSET International Reference
+    Version (IRV)//ESC 2/5 4/0" DESCSET 0 128 0 FUNCTION RE 13 RS 10 SPACE 32 NAMING LCNMSTRT "" UCNMSTRT ""
+    LCNMCHAR "+" UCNMCHAR "+" NAMECASE GENERAL NO ENTITY NO DELIM GENERAL SGMLREF SHORTREF NONE NAMES SGMLREF
+    QUANTITY SGMLREF FEATURES MINIMIZE DATATAG NO OMITTAG NO RANK NO SHORTTAG NO LINK SIMPLE NO IMPLICIT NO
+    EXPLICIT NO OTHER CONCUR NO SUBDOC NO FORMAL NO APPINFO NONE>
+<!DOCTYPE a+b [<!ELEMENT a+b - - (#PCDATA)><!ATTLIST a+b c+ (x+|y) #IMPLIED><!ENTITY e+ "e">]>
+"""
+
+
+@pytest.mark.parametrize("words, expected", [
+    ("", "<a_b c_=\"x+\">e</a_b>"),
+    ("attlist no-expand-internal", "<!ATTLIST a_b\nc_ (x_|y) #IMPLIED>\n]>\n<a_b c_=\"x+\">&e_;</a_b>"),
+])
+def test_names_that_xml_cannot_spell(words, expected):
+    write({"doc.sgm": PLUS_NAMES + "<a+b c+=x+>&e+;</a+b>"})
+    result = mirelo(words, "doc.sgm")
+    assert result.returncode == 1
+    assert expected in result.stdout
+    assert result.stderr.count('E: name "a+b" not allowed in XML; written as "a_b"') == 1
+    canonical(result.stdout)
 
 
 GIF = '<!NOTATION gif PUBLIC "-//A//NOTATION gif//EN">'
