@@ -16,9 +16,9 @@ struct EntryType {
 };
 
 constexpr EntryType entryTypes[] = {
-    {"BASE", 1, -1},     {"CATALOG", 1, 0},  {"DELEGATE", 2, 1}, {"DOCTYPE", 2, -1}, {"DOCUMENT", 1, -1},
-    {"DTDDECL", 2, -1},  {"ENTITY", 2, -1},  {"LINKTYPE", 2, -1}, {"NOTATION", 2, -1}, {"OVERRIDE", 1, -1},
-    {"PUBLIC", 2, -1},   {"SGMLDECL", 1, -1}, {"SYSTEM", 2, -1},
+    {"BASE", 1, -1},    {"CATALOG", 1, 0},   {"DELEGATE", 2, 1},  {"DOCTYPE", 2, -1},  {"DOCUMENT", 1, -1},
+    {"DTDDECL", 2, -1}, {"ENTITY", 2, -1},   {"LINKTYPE", 2, -1}, {"NOTATION", 2, -1}, {"OVERRIDE", 1, -1},
+    {"PUBLIC", 2, -1},  {"SGMLDECL", 1, -1}, {"SYSTEM", 2, -1},
 };
 
 // Names, and literals without their quotes. Comments are skipped.
@@ -43,8 +43,8 @@ public:
 private:
     // Drops the text before `position`, and `delimiter` characters more; all of it if there is no position.
     void skipPast(size_t position, size_t delimiter) {
-        text_.remove_prefix(position == std::string_view::npos ? text_.size()
-                                                                : std::min(position + delimiter, text_.size()));
+        text_.remove_prefix(
+            position == std::string_view::npos ? text_.size() : std::min(position + delimiter, text_.size()));
     }
 
     std::string_view text_;

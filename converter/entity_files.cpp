@@ -87,7 +87,9 @@ void EntityFiles::write() {
     for (const DeclarationFile* file : {&external_, &internal_}) {
         if (!file->path.empty()) outputs.push_back({file->path, file->xml});
     }
-    for (const auto& text : textFiles_) outputs.push_back({text->path, text->xml ? Chars{*text->xml} : Chars{}});
+    for (const auto& text : textFiles_) {
+        outputs.push_back({text->path, text->xml ? Chars{*text->xml} : Chars{}});
+    }
     for (const Output& output : outputs) directory_.refuseInput(output.path);
     for (const Output& output : outputs) directory_.create(output.path)->write(output.xml);
 }

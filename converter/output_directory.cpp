@@ -64,7 +64,8 @@ std::string OutputDirectory::prepareEntityFile(Chars systemId) {
 CharString OutputDirectory::referenceFromLocation(const std::string& path) const {
     namespace fs = std::filesystem;
     const fs::path file = resolvePath(path);
-    const fs::path relative = fs::path{path}.lexically_normal().lexically_relative(fs::path{location_}.lexically_normal());
+    const fs::path relative =
+        fs::path{path}.lexically_normal().lexically_relative(fs::path{location_}.lexically_normal());
     // A reader takes ".." back by the spelling, while the system takes it back from where a link led.
     if (!relative.empty() && resolvePath(location_ / relative) == file) return pathToUrl(relative.native());
     return pathToUrl(file.native());

@@ -121,7 +121,9 @@ void Prolog::writeDeclaredValue(const AttributeDefinition& attribute) {
     const bool asSpelled = options_.preserveCase && description.origAllowedValues.size() != 0;
     const Vector<StringC>& group = asSpelled ? description.origAllowedValues : description.allowedValues;
     if (group.size() == 0) return;
-    for (size_t i = 0; i < group.size(); ++i) out_ << (i == 0 ? " (" : "|") << names_.xmlToken(view(group[i]));
+    for (size_t i = 0; i < group.size(); ++i) {
+        out_ << (i == 0 ? " (" : "|") << names_.xmlToken(view(group[i]));
+    }
     out_ << ')';
 }
 

@@ -44,7 +44,8 @@ void ProtectedFiles::addCatalogBeside(const StringC& document) {
     ParsedSystemId parts;
     if (!parse(document, parts)) return;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (isFile(parts[i])) addCatalogFile(std::filesystem::path{pathOf(parts[i])}.replace_filename("catalog"));
+        if (!isFile(parts[i])) continue;
+        addCatalogFile(std::filesystem::path{pathOf(parts[i])}.replace_filename("catalog"));
     }
 }
 

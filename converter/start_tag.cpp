@@ -59,7 +59,8 @@ void StartTagWriter::writeSdata(Chars name, Chars text) {
     }
 }
 
-void StartTagWriter::writeTokens(const AttributeDefinition& attribute, const StringC& value, const Location& where) {
+void StartTagWriter::writeTokens(const AttributeDefinition& attribute, const StringC& value,
+                                 const Location& where) {
     const Chars written = attribute.isEntity()    ? view(value)
                           : options_.preserveCase ? spellingOf(attribute, view(value))
                                                   : names_.fold(value);

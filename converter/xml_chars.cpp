@@ -15,10 +15,10 @@ struct Range {
 };
 
 constexpr Range nameStartRanges[] = {
-    {':', ':'},         {'A', 'Z'},         {'_', '_'},         {'a', 'z'},         {0xC0, 0xD6},
-    {0xD8, 0xF6},       {0xF8, 0x2FF},      {0x370, 0x37D},     {0x37F, 0x1FFF},    {0x200C, 0x200D},
-    {0x2070, 0x218F},   {0x2C00, 0x2FEF},   {0x3001, 0xD7FF},   {0xF900, 0xFDCF},   {0xFDF0, 0xFFFD},
-    {0x10000, 0xEFFFF},
+    {':', ':'},       {'A', 'Z'},       {'_', '_'},       {'a', 'z'},
+    {0xC0, 0xD6},     {0xD8, 0xF6},     {0xF8, 0x2FF},    {0x370, 0x37D},
+    {0x37F, 0x1FFF},  {0x200C, 0x200D}, {0x2070, 0x218F}, {0x2C00, 0x2FEF},
+    {0x3001, 0xD7FF}, {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF},
 };
 
 constexpr Range otherNameRanges[] = {
@@ -26,9 +26,8 @@ constexpr Range otherNameRanges[] = {
 };
 
 bool isIn(Char character, std::span<const Range> ranges) {
-    return std::ranges::any_of(ranges, [character](Range range) {
-        return character >= range.first && character <= range.last;
-    });
+    return std::ranges::any_of(
+        ranges, [character](Range range) { return character >= range.first && character <= range.last; });
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 namespace OpenSP {
 namespace {
 
@@ -41,11 +40,16 @@ struct Spelling {
 
 // The library's names, in any letter case.
 constexpr Spelling spellings[] = {
-    {"UTF-8", utf8},        {"XML", utf8},       {"UTF-16", utf16},   {"UNICODE", utf16},
-    {"UCS-2", ucs2},        {"ISO-10646-UCS-2", ucs2}, {"UCS-4", ucs4}, {"ISO-10646-UCS-4", ucs4},
-    {"UTF-32", utf32},      {"EUC-JP", eucJp},   {"EUC-KR", eucKr},   {"EUC-CN", gb2312},
-    {"GB2312", gb2312},     {"SJIS", shiftJis},  {"SHIFT_JIS", shiftJis}, {"BIG5", big5},
-    {"CN-BIG5", big5},      {"KOI8-R", koi8r},   {"KOI8", koi8r},
+    {"UTF-8", utf8},         {"XML", utf8},
+    {"UTF-16", utf16},       {"UNICODE", utf16},
+    {"UCS-2", ucs2},         {"ISO-10646-UCS-2", ucs2},
+    {"UCS-4", ucs4},         {"ISO-10646-UCS-4", ucs4},
+    {"UTF-32", utf32},       {"EUC-JP", eucJp},
+    {"EUC-KR", eucKr},       {"EUC-CN", gb2312},
+    {"GB2312", gb2312},      {"SJIS", shiftJis},
+    {"SHIFT_JIS", shiftJis}, {"BIG5", big5},
+    {"CN-BIG5", big5},       {"KOI8-R", koi8r},
+    {"KOI8", koi8r},
 };
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -54,14 +58,14 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 const Form* formOf(std::string_view name) {
+    if (name.empty()) return nullptr;
     for (const std::string_view prefix : {"IS8859-", "ISO-8859-"}) {
-        if (name.size() != prefix.size() + 1 || !sameIgnoringCase(name.substr(0, prefix.size()), prefix)) continue;
         const char part = name.back();
-        if (part >= '1' && part <= '9') return &latin[part - '1'];
+        const bool numbered = name.size() == prefix.size() + 1 && part >= '1' && part <= '9';
+        if (numbered && sameIgnoringCase(name.substr(0, prefix.size()), prefix)) return &latin[part - '1'];
     }
-    const auto* spelling = std::ranges::find_if(spellings, [name](const Spelling& candidate) {
-        return sameIgnoringCase(name, candidate.name);
-    });
+    const auto* spelling = std::ranges::find_if(
+        spellings, [name](const Spelling& candidate) { return sameIgnoringCase(name, candidate.name); });
     return spelling == std::end(spellings) ? nullptr : &spelling->form;
 }
 
@@ -112,7 +116,8 @@ private:
         auto* out = reinterpret_cast<char*>(read);
         size_t outLeft = sizeof read;
         ::iconv(reader_, nullptr, nullptr, nullptr, nullptr);
-        const bool whole = ::iconv(reader_, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+        const bool whole =
+            ::iconv(reader_, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
         return whole && outLeft == sizeof read - sizeof read[0] && static_cast<Char>(read[0]) == character;
     }
 

@@ -231,7 +231,8 @@ void XmlOutputEventHandler::entityDefaulted(EntityDefaultedEvent* event) {
     const std::unique_ptr<Event> owned{event};
     const StringC* systemId = event->entity().systemIdPointer();
     if (options_.reportEntities && systemId) {
-        (out_ << "<?entityResolved ").writePiChars(filter_.legal(view(*systemId), event->location())) << " ?>";
+        (out_ << "<?entityResolved ").writePiChars(filter_.legal(view(*systemId), event->location()))
+            << " ?>";
     }
 }
 
@@ -241,7 +242,8 @@ void XmlOutputEventHandler::inputOpened(InputSource* input) try {
     if (inDtd_) return;
     if (isReported(entity)) writeInputOpened(entity, input->currentLocation());
     if (isLeftAsReference(entity)) {
-        references_.entityOpened(*entity, names_.xmlName(view(entity->name())), *input->currentLocation().origin());
+        references_.entityOpened(*entity, names_.xmlName(view(entity->name())),
+                                 *input->currentLocation().origin());
     }
 } catch (const FatalProblem&) {
     // The parser takes charge of an input only after telling us of it.
