@@ -58,24 +58,26 @@ def canonical_file(name):
     return output_of(run(["xmllint", "--nonet", "--noent", "--c14n", name]))
 
 
-# Each output encoding: the name given to -b, the name declared, the byte order mark and Python's codec.
+# Each output encoding: the names that -b takes, the name declared, the byte order mark and Python's codec.
+_FORMS = [
+    (["utf-8", "XML"], "UTF-8", b"", "utf-8"),
+    (["UTF-16", "UNICODE"], "UTF-16", b"\xfe\xff", "utf-16-be"),
+    (["UCS-2", "ISO-10646-UCS-2"], "ISO-10646-UCS-2", b"", "utf-16-be"),
+    (["UCS-4", "ISO-10646-UCS-4"], "ISO-10646-UCS-4", b"", "utf-32-be"),
+    (["UTF-32"], "UTF-32BE", b"", "utf-32-be"),
+    (["EUC-JP"], "EUC-JP", b"", "euc-jp"),
+    (["SJIS", "Shift_JIS"], "Shift_JIS", b"", "shift-jis"),
+    (["EUC-KR"], "EUC-KR", b"", "euc-kr"),
+    (["EUC-CN", "GB2312"], "GB2312", b"", "gb2312"),
+    (["CN-BIG5", "BIG5"], "Big5", b"", "big5"),
+    (["KOI8", "KOI8-R"], "KOI8-R", b"", "koi8-r"),
+] + [([f"IS8859-{n}", f"iso-8859-{n}"], f"ISO-8859-{n}", b"", f"iso-8859-{n}") for n in range(1, 10)]
+
+# A name that differs from the declared one only in letter case is declared as it is given.
 ENCODINGS = [
-    ("utf-8", "utf-8", b"", "utf-8"),
-    ("XML", "UTF-8", b"", "utf-8"),
-    ("UTF-16", "UTF-16", b"\xfe\xff", "utf-16-be"),
-    ("UNICODE", "UTF-16", b"\xfe\xff", "utf-16-be"),
-    ("UCS-2", "ISO-10646-UCS-2", b"", "utf-16-be"),
-    ("UCS-4", "ISO-10646-UCS-4", b"", "utf-32-be"),
-    ("UTF-32", "UTF-32BE", b"", "utf-32-be"),
-    ("EUC-JP", "EUC-JP", b"", "euc-jp"),
-    ("SJIS", "Shift_JIS", b"", "shift-jis"),
-    ("EUC-KR", "EUC-KR", b"", "euc-kr"),
-    ("EUC-CN", "GB2312", b"", "gb2312"),
-    ("CN-BIG5", "Big5", b"", "big5"),
-    ("KOI8", "KOI8-R", b"", "koi8-r"),
-    ("IS8859-1", "ISO-8859-1", b"", "iso-8859-1"),
-    ("iso-8859-7", "iso-8859-7", b"", "iso-8859-7"),
-    ("IS8859-8", "ISO-8859-8", b"", "iso-8859-8"),
+    (name, name if name.upper() == declared.upper() else declared, mark, codec)
+    for names, declared, mark, codec in _FORMS
+    for name in names
 ]
 
 # Characters that some of them lack, or write in more than one way.
