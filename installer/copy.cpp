@@ -98,7 +98,7 @@ private:
     bool may_take_name(const char* backup, const SourceFile& source) const {
         const auto taken = support::entry_status(backup);
         if (!taken) return true;
-        if (source_leads_through(source.name(), backup) ||
+        if (source_stands_on(source.name(), backup) ||
             support::file_identity_seen(options_.src_identities.get(), backup, *taken)) {
             return report_failure(0, "backing up %s would destroy source;  %s not copied", name_,
                                   source.name());

@@ -10,8 +10,12 @@ namespace installer {
 // the entry at which it arrives. Another hard link of the same file is none of these.
 bool source_leads_through(const char* source, const char* entry);
 
-// Remembers those entries of the source, each under the name by which it was reached, as far as the way
-// can be followed.
+// The same, or a link that a folder on the source's way goes through: replacing any of them takes the
+// source away.
+bool source_stands_on(const char* source, const char* entry);
+
+// Remembers those entries of the source and the links of its folders, each under the name by which it was
+// reached, as far as the way can be followed.
 void remember_source_entries(support::chain_hash<support::file_identity>& table, const char* source);
 
 // Whether replacing the destination is to be refused as a copy of a file onto itself. `source_file` is

@@ -113,11 +113,15 @@ def same_file(source, destination):
         ("-b -t out a out/a.env", {"SIMPLE_BACKUP_SUFFIX": ".env"},
          [destroys("out/a", "a"), same_file("out/a.env", "out/a.env")], {}),
         ("-S .old -t out a twin", {}, [], {"out/a": "A", "out/a.old": "old", "out/twin": "kept"}),
+        ("-S .dir -t out a out/a.dir/f", {}, [destroys("out/a", "a")], {"out/f": "F"}),
+        ("-S .dir -t out out/a.dir/f a", {}, [destroys("out/a", "a")], {"out/f": "F"}),
+        ("-S .dir deep out/a", {}, [destroys("out/a", "deep")], {}),
     ],
 )  # fmt: skip
-def test_a_backup_never_destroys_another_source_of_the_run(line, env, messages, changed):
+def test_a_backup_never_destroys_a_source_of_the_run(line, env, messages, changed):
     names = ["out/a~", "out/a.bak", "out/a.env", "out/a.old"]
-    create({"a": "A", "out/a": "old", "link": "-> out/a~"} | dict.fromkeys(names, "kept"))
+    links = {"link": "-> out/a~", "out/a.dir": "-> ../real", "deep": "-> out/a.dir/f"}
+    create({"a": "A", "out/a": "old", "real/f": "F"} | links | dict.fromkeys(names, "kept"))
     os.link("out/a.old", "twin")
     before = tree()
     assert install(line, env=env) == (1 if messages else 0, "", messages)
