@@ -14,8 +14,10 @@ void init_copy_options(copy_options& options) {
 }
 
 void create_dest_identities(copy_options& options) {
-    options.dest_identities = support::chain_hash_create(
-        61, nullptr, support::file_identity_hash, support::file_identity_equal, support::file_identity_free);
+    // Found by inode, since a backup name with a slash in its suffix can spell a copy another way.
+    options.dest_identities =
+        support::chain_hash_create(61, nullptr, support::file_identity_hash_ino, support::file_identity_equal,
+                                   support::file_identity_free);
 }
 
 void create_src_identities(copy_options& options, std::span<char* const> sources) {

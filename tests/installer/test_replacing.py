@@ -129,20 +129,22 @@ def test_a_backup_never_destroys_a_source_of_the_run(line, env, messages, change
 
 
 @pytest.mark.parametrize(
-    "line, env, created",
+    "line, env, created, replaced",
     [
-        ("-b -t out a~ a", {}, "out/a~"),
-        ("-b a~ a out", {}, "out/a~"),
-        ("--backup=existing -t out a~ a", {}, "out/a~"),
-        ("-S .bak -t out a.bak a", {}, "out/a.bak"),
-        ("-b -t out a.env a", {"SIMPLE_BACKUP_SUFFIX": ".env"}, "out/a.env"),
+        ("-b -t out a~ a", {}, "out/a~", "out/a"),
+        ("-b a~ a out", {}, "out/a~", "out/a"),
+        ("--backup=existing -t out a~ a", {}, "out/a~", "out/a"),
+        ("-S .bak -t out a.bak a", {}, "out/a.bak", "out/a"),
+        ("-b -t out a.env a", {"SIMPLE_BACKUP_SUFFIX": ".env"}, "out/a.env", "out/a"),
+        ("-S /../a.bak -t out a.bak l", {}, "out/l/../a.bak", "out/l"),
     ],
 )
-def test_a_backup_never_replaces_a_copy_of_the_same_run(line, env, created):
-    create({"a": "A", "a~": "first", "a.bak": "first", "a.env": "first", "out/a": "old"})
+def test_a_backup_never_replaces_a_copy_of_the_same_run(line, env, created, replaced):
+    sources = {"a": "A", "l": "L"} | dict.fromkeys(["a~", "a.bak", "a.env"], "first")
+    create(sources | {"out/a": "old", "out/l": "-> d", "out/d/": ""})
     before = tree()
-    assert fails(line, env=env) == [f"will not overwrite just-created '{created}' with backup of 'out/a'"]
-    assert tree() == before | {created: "first"}
+    assert fails(line, env=env) == [f"will not overwrite just-created '{created}' with backup of '{replaced}'"]
+    assert tree() == before | {os.path.normpath(created): "first"}
 
 
 def test_a_numbered_backup_takes_the_next_number_after_a_copy_of_the_same_run():
