@@ -54,12 +54,7 @@ public:
         }
     }
 
-    void remember_as_created() const {
-        if (!options_.dest_identities) return;
-        if (const auto status = support::entry_status(name_)) {
-            support::remember_file_identity(options_.dest_identities.get(), name_, *status);
-        }
-    }
+    void remember_as_created() const { remember_destination(name_, options_); }
 
 private:
     bool wants_backup() const { return options_.backup_type != support::backups_off; }
@@ -151,6 +146,13 @@ copy_outcome copy_node(const char* source_name, const char* destination_name, bo
 }
 
 }  // namespace
+
+void remember_destination(const char* destination, const copy_options& options) {
+    if (!options.dest_identities) return;
+    if (const auto status = support::entry_status(destination)) {
+        support::remember_file_identity(options.dest_identities.get(), destination, *status);
+    }
+}
 
 copy_outcome copy_entry(const char* source, const char* destination, bool new_dst,
                         const copy_options& options) {

@@ -10,4 +10,8 @@ namespace installer {
 copy_outcome copy_entry(const char* source, const char* destination, bool new_dst,
                         const copy_options& options);
 
+// Counts a destination that was found up to date among the files of this run, which nothing later in
+// the run may replace.
+void remember_destination(const char* destination, const copy_options& options);
+
 }  // namespace installer

@@ -73,6 +73,8 @@ bool install_one_file(const char* source, const char* destination, const install
         const copy_outcome outcome = copy_entry(source, destination, false, settings.copy);
         if (outcome == copy_outcome::failed) return false;
         times_right = outcome == copy_outcome::copied;
+    } else {
+        remember_destination(destination, settings.copy);
     }
     if (settings.strip_files) strip(settings.strip_program, destination);
     if (original && (settings.strip_files || !S_ISREG(original->st_mode))) {

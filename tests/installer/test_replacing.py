@@ -136,12 +136,14 @@ def test_a_backup_never_destroys_a_source_of_the_run(line, env, messages, change
         ("--backup=existing -t out a~ a", {}, "out/a~", "out/a"),
         ("-S .bak -t out a.bak a", {}, "out/a.bak", "out/a"),
         ("-b -t out a.env a", {"SIMPLE_BACKUP_SUFFIX": ".env"}, "out/a.env", "out/a"),
+        ("-C -S .c -t out a.c a", {}, "out/a.c", "out/a"),
         ("-S /../a.bak -t out a.bak l", {}, "out/l/../a.bak", "out/l"),
     ],
 )
 def test_a_backup_never_replaces_a_copy_of_the_same_run(line, env, created, replaced):
-    sources = {"a": "A", "l": "L"} | dict.fromkeys(["a~", "a.bak", "a.env"], "first")
-    create(sources | {"out/a": "old", "out/l": "-> d", "out/d/": ""})
+    sources = {"a": "A", "l": "L"} | dict.fromkeys(["a~", "a.bak", "a.env", "a.c"], "first")
+    create(sources | {"out/a": "old", "out/l": "-> d", "out/d/": "", "out/a.c": "first"})
+    os.chmod("out/a.c", 0o755)  # so that -C finds it up to date
     before = tree()
     assert fails(line, env=env) == [f"will not overwrite just-created '{created}' with backup of '{replaced}'"]
     assert tree() == before | {os.path.normpath(created): "first"}
