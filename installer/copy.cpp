@@ -7,6 +7,7 @@
 #include "installer/copied_inodes.h"
 #include "installer/regular_file.h"
 #include "installer/source_safety.h"
+#include "support/allocation.h"
 #include "support/program.h"
 #include "support/quote.h"
 #include "support/report.h"
@@ -24,6 +25,16 @@ void announce_copy(const char* source, const char* destination, const std::optio
     std::printf("%s -> %s", quote_for_msg_slot(0, source), quote_for_msg_slot(1, destination));
     if (backup) std::printf(translate(" (backup: %s)"), quote_for_msg(backup->c_str()));
     std::putchar('\n');
+}
+
+// The backups made in this run. A name cut to fit, a suffix with a slash, or a simple name beside a
+// numbered one can give two files the same backup name, and the second must not replace the first.
+support::chain_hash<support::file_identity>& backups_made() {
+    static const support::ChainHashPtr<support::file_identity> table =
+        support::chain_hash_create(61, nullptr, support::file_identity_hash_ino, support::file_identity_equal,
+                                   support::file_identity_free);
+    if (!table) support::die_memory_exhausted();
+    return *table;
 }
 
 // The name that a copy is to get, and what becomes of the file that has it now.
@@ -85,11 +96,15 @@ private:
         const bool moved = numbered ? support::rename_to_numbered_backup(name_, backup)
                                     : std::rename(name_, backup.c_str()) == 0;
         if (!moved) return errno == ENOENT || report_failure(errno, "cannot backup %s", name_);
+        if (const auto status = support::entry_status(backup.c_str())) {
+            support::remember_file_identity(&backups_made(), backup, *status);
+        }
         backup_ = std::move(backup);
         return true;
     }
 
-    // A backup that replaces what has the name must spare the sources and the copies of this run.
+    // A backup that replaces what has the name must spare the sources, the copies and the backups of this
+    // run.
     bool may_take_name(const char* backup, const SourceFile& source) const {
         const auto taken = support::entry_status(backup);
         if (!taken) return true;
@@ -98,7 +113,7 @@ private:
             return report_failure(0, "backing up %s would destroy source;  %s not copied", name_,
                                   source.name());
         }
-        if (just_created(backup, *taken)) {
+        if (just_created(backup, *taken) || support::file_identity_seen(&backups_made(), backup, *taken)) {
             return report_failure(0, "will not overwrite just-created %s with backup of %s", backup, name_);
         }
         return true;

@@ -149,6 +149,28 @@ def test_a_backup_never_replaces_a_copy_of_the_same_run(line, env, created, repl
     assert tree() == before | {os.path.normpath(created): "first"}
 
 
+@pytest.mark.parametrize(
+    "line, others, backup",
+    [
+        ("-S .orig -t out N1 N2", {}, "out/N~"),
+        ("--backup=existing -t out a a.~2", {"out/a.~1~": "older"}, "out/a.~2~"),
+    ],
+)
+def test_a_backup_never_replaces_a_backup_of_the_same_run(line, others, backup):
+    # N is a name that takes all the room there is, so that both backup names are cut alike.
+    longest = "n" * (os.pathconf(".", "PC_NAME_MAX") - 1)
+    line, backup = line.replace("N", longest), backup.replace("N", longest)
+    first, second = line.split()[-2:]
+    create({first: "1", second: "2", f"out/{first}": "old 1", f"out/{second}": "old 2"} | others)
+    before = tree()
+    assert install(f"-v {line}") == (
+        1,
+        f"'{first}' -> 'out/{first}' (backup: '{backup}')\n",
+        [f"will not overwrite just-created '{backup}' with backup of 'out/{second}'"],
+    )
+    assert tree() == before | {f"out/{first}": "1", backup: "old 1"}
+
+
 def test_a_numbered_backup_takes_the_next_number_after_a_copy_of_the_same_run():
     create({"a": "A", "a.~1~": "first", "out/a": "old"})
     assert succeeds("-v --backup=t -t out a.~1~ a") == (
