@@ -1,15 +1,14 @@
 // Character data written as CDATA sections.
 #pragma once
 
-#include <memory>
-
+#include "converter/encoding_check.h"
 #include "converter/xml_text.h"
 
 namespace OpenSP {
 
-class CdataSections : private Encoder::Handler {
+class CdataSections {
 public:
-    CdataSections(XmlText& out, const OutputCodingSystem& encoding);
+    CdataSections(XmlText& out, EncodingCheck& encoding) : out_{out}, encoding_{encoding} {}
 
     // Opens a section when none is open, and breaks it around whatever a section cannot hold.
     void writeCdataSectionChars(Chars chars);
@@ -18,12 +17,8 @@ public:
     void close();
 
 private:
-    bool canEncode(Char character);
-    void handleUnencodable(Char, OutputByteStream*) override { encodable_ = false; }
-
     XmlText& out_;
-    std::unique_ptr<Encoder> trialEncoder_;
-    bool encodable_ = true;
+    EncodingCheck& encoding_;
     bool open_ = false;
     int trailingBrackets_ = 0;
 };

@@ -67,6 +67,11 @@ inline const MessageType1 characterNotAllowed{MessageType::error, &appModule, 11
                                               "character number %1 not allowed in XML; left out"};
 inline const MessageType2 nameNotAllowed{MessageType::error, &appModule, 120,
                                          "name %1 not allowed in XML; written as %2"};
+inline const MessageType2 nameNotEncodable{MessageType::error, &appModule, 121,
+                                           "name %1 cannot be written in the output encoding; written as %2"};
+inline const MessageType1 characterNotEncodable{
+    MessageType::error, &appModule, 122,
+    "character number %1 cannot be written here in the output encoding; left out"};
 
 }  // namespace XmlOutputHandlerMessages
 

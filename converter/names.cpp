@@ -43,18 +43,29 @@ Chars Names::choose(const StringC& folded, const StringC& spelled) {
 }
 
 Chars Names::spell(Chars name, bool asToken) {
-    const auto canStand = [asToken](Char character, size_t position) {
+    const auto isXml = [asToken](Char character, size_t position) {
         return position == 0 && !asToken ? isXmlNameStartChar(character) : isXmlNameChar(character);
+    };
+    // Every encoding of the output writes the name characters of ASCII as themselves.
+    const auto canStand = [&](Char character, size_t position) {
+        return isXml(character, position) && (character < 128 || encoding_.canEncode(character));
     };
     bool spellable = !name.empty();
     for (size_t i = 0; i < name.size() && spellable; ++i) spellable = canStand(name[i], i);
     if (spellable) return name;
 
+    bool xmlCanSpell = !name.empty();
     spelling_.clear();
-    for (size_t i = 0; i < name.size(); ++i) spelling_ += canStand(name[i], i) ? name[i] : Char{'_'};
+    for (size_t i = 0; i < name.size(); ++i) {
+        xmlCanSpell = xmlCanSpell && isXml(name[i], i);
+        spelling_ += canStand(name[i], i) ? name[i] : Char{'_'};
+    }
     if (spelling_.empty()) spelling_ += '_';
     if (reported_.emplace(name).second) {
-        host_.reportErrorAt({}, XmlOutputHandlerMessages::nameNotAllowed, name, spelling_);
+        host_.reportErrorAt({},
+                            xmlCanSpell ? XmlOutputHandlerMessages::nameNotEncodable
+                                        : XmlOutputHandlerMessages::nameNotAllowed,
+                            name, spelling_);
     }
     return spelling_;
 }

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "converter/encoding_check.h"
 #include "converter/host.h"
 #include "converter/opensp.h"
 #include "converter/output_options.h"
@@ -15,7 +16,8 @@ bool isNameCharacter(Char character);
 // A result is valid until the next call, and no longer than the argument.
 class Names {
 public:
-    Names(const OutputOptionSet& options, Host& host) : options_{options}, host_{host} {}
+    Names(const OutputOptionSet& options, EncodingCheck& encoding, Host& host)
+        : options_{options}, encoding_{encoding}, host_{host} {}
 
     void useSyntax(const Syntax& syntax);
 
@@ -26,7 +28,8 @@ public:
     Chars of(const AttributeDefinition& attribute) { return choose(attribute.name(), attribute.origName()); }
 
     // What XML can spell of a name, or of a name token, which may begin with any name character. Each
-    // character that cannot stand at its place becomes "_", and the first use of such a name an error.
+    // character that cannot stand at its place, or that the output encoding cannot write, becomes "_", and
+    // the first use of such a name an error.
     Chars xmlName(Chars name);
     Chars xmlToken(Chars token);
 
@@ -37,6 +40,7 @@ private:
     Chars spell(Chars name, bool asToken);
 
     const OutputOptionSet& options_;
+    EncodingCheck& encoding_;
     Host& host_;
     bool namesFolded_ = false;
     SubstTable lowerCase_;

@@ -48,7 +48,10 @@ XmlText& Prolog::openDoctypeOnce() {
     if (opened_) return out_;
     opened_ = true;
     out_ << "<!DOCTYPE " << names_.foldedName(dtd_.name());
-    if (dtdLocation_) out_ << " SYSTEM \"" << quotableUrl(*dtdLocation_) << '"';
+    if (dtdLocation_) {
+        out_ << " SYSTEM ";
+        writeSystemLiteral(*dtdLocation_);
+    }
     return out_ << " [" << recordEnd;
 }
 
@@ -129,13 +132,13 @@ void Prolog::writeDeclaredValue(const AttributeDefinition& attribute) {
 
 void Prolog::writeExternalId(const EntityDecl& declaration, const ExternalId& id) {
     if (const StringC* publicId = id.publicIdString()) {
-        out_ << " PUBLIC \"" << filter_.legal(view(*publicId), declaration.defLocation()) << '"';
+        out_ << " PUBLIC \"" << filter_.literal(view(*publicId), declaration.defLocation()) << '"';
         if (declaration.declType() == EntityDecl::notation && !id.systemIdString()) return;
     } else {
         out_ << " SYSTEM";
     }
-    const CharString url = urlOf(declaration, id.effectiveSystemId());
-    out_ << " \"" << quotableUrl(filter_.legal(url, declaration.defLocation())) << '"';
+    out_ << ' ';
+    writeSystemLiteral(filter_.legal(urlOf(declaration, id.effectiveSystemId()), declaration.defLocation()));
 }
 
 CharString Prolog::urlOf(const EntityDecl& declaration, const StringC& systemId) const {
@@ -147,6 +150,24 @@ CharString Prolog::urlOf(const EntityDecl& declaration, const StringC& systemId)
     const std::optional<CharString> url = systemIdToUrl(systemId, host_, messenger);
     if (!url) host_.reportAt(declaration.defLocation(), Messages::noUrlForSystemId, view(systemId));
     return url.value_or(CharString{});
+}
+
+// A reader takes no character reference in a literal, but it turns "%" escapes back into the bytes of a file
+// name.
+void Prolog::writeSystemLiteral(Chars url) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    out_ << '"';
+    for (const Char character : quotableUrl(url)) {
+        if (encoding_.canEncode(character)) {
+            out_ << character;
+            continue;
+        }
+        for (const char byte : host_.encode(Chars{&character, 1})) {
+            const auto code = static_cast<unsigned char>(byte);
+            out_ << '%' << digits[code / 16] << digits[code % 16];
+        }
+    }
+    out_ << '"';
 }
 
 }  // namespace OpenSP

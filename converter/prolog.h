@@ -13,13 +13,15 @@ namespace OpenSP {
 class Prolog {
 public:
     Prolog(XmlText& out, const Dtd& dtd, std::optional<CharString> dtdLocation,
-           const OutputOptionSet& options, Names& names, CharacterFilter& filter, const Host& host)
+           const OutputOptionSet& options, Names& names, CharacterFilter& filter, EncodingCheck& encoding,
+           const Host& host)
         : out_{out},
           dtd_{dtd},
           dtdLocation_{std::move(dtdLocation)},
           options_{options},
           names_{names},
           filter_{filter},
+          encoding_{encoding},
           host_{host} {}
 
     // Writes nothing when there is nothing to declare.
@@ -36,6 +38,7 @@ private:
     void writeDeclaredValue(const AttributeDefinition& attribute);
     void writeExternalId(const EntityDecl& declaration, const ExternalId& id);
     CharString urlOf(const EntityDecl& declaration, const StringC& systemId) const;
+    void writeSystemLiteral(Chars url);
 
     XmlText& out_;
     const Dtd& dtd_;
@@ -43,6 +46,7 @@ private:
     const OutputOptionSet& options_;
     Names& names_;
     CharacterFilter& filter_;
+    EncodingCheck& encoding_;
     const Host& host_;
     bool opened_ = false;
 };

@@ -28,6 +28,22 @@ void ProtectedFiles::addSourceOf(const Location& location) {
     if (const auto* parts = ExtendEntityManager::externalInfoParsedSystemId(info)) addParts(*parts);
 }
 
+void ProtectedFiles::addEntity(const Entity& entity) {
+    if (const StringC* systemId = entity.effectiveSystemIdPointer()) addSystemId(*systemId);
+}
+
+void ProtectedFiles::addDeclarationsOf(const Dtd& dtd) {
+    for (Dtd::ConstEntityIter entities : {dtd.generalEntityIter(), dtd.parameterEntityIter()}) {
+        while (const Entity* entity = entities.nextTemp()) addEntity(*entity);
+    }
+    if (const Entity* fallback = dtd.defaultEntityTemp()) addEntity(*fallback);
+    Dtd::ConstNotationIter notations = dtd.notationIter();
+    while (const Notation* notation = notations.nextTemp()) {
+        const StringC& systemId = notation->externalId().effectiveSystemId();
+        if (systemId.size() != 0) addSystemId(systemId);
+    }
+}
+
 void ProtectedFiles::addDescriptor(int descriptor) {
     add(FileId::of(descriptor));
 }

@@ -15,6 +15,9 @@ public:
     // Adds every local file that a formal system identifier names.
     void addSystemId(const StringC& systemId);
     void addSourceOf(const Location& location);
+    void addEntity(const Entity& entity);
+    // Whatever a declaration names may be read, by the parser or by us, and not only where it is used.
+    void addDeclarationsOf(const Dtd& dtd);
     void addDescriptor(int descriptor);
 
     // Adds the catalogs that a formal system identifier names, and those that they name in turn.

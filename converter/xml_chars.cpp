@@ -51,16 +51,30 @@ bool isXmlName(Chars name) {
 }
 
 Chars CharacterFilter::legal(Chars text, const Location& start) {
-    if (std::ranges::all_of(text, isXmlChar)) return text;
+    return keep(text, start, false);
+}
+
+Chars CharacterFilter::literal(Chars text, const Location& start) {
+    return keep(text, start, true);
+}
+
+Chars CharacterFilter::keep(Chars text, const Location& start, bool literal) {
+    const auto kept = [&](Char character) {
+        return isXmlChar(character) && (!literal || encoding_.canEncode(character));
+    };
+    if (std::ranges::all_of(text, kept)) return text;
     buffer_.clear();
     for (size_t i = 0; i < text.size(); ++i) {
-        if (isXmlChar(text[i])) {
+        if (kept(text[i])) {
             buffer_ += text[i];
             continue;
         }
         Location where = start;
         where += static_cast<Index>(i);
-        host_.reportErrorAt(where, XmlOutputHandlerMessages::characterNotAllowed, text[i]);
+        host_.reportErrorAt(where,
+                            isXmlChar(text[i]) ? XmlOutputHandlerMessages::characterNotEncodable
+                                               : XmlOutputHandlerMessages::characterNotAllowed,
+                            text[i]);
     }
     return buffer_;
 }

@@ -6,6 +6,7 @@
 
 #include "converter/messages.h"
 #include "converter/prolog.h"
+#include "converter/subdocument_inputs.h"
 
 namespace OpenSP {
 namespace {
@@ -53,9 +54,10 @@ XmlOutputEventHandler::XmlOutputEventHandler(const OutputSettings& settings,
       protectedFiles_{protectedFiles},
       options_{effective(settings.options)},
       document_{std::move(document)},
-      filter_{host},
-      names_{options_, host},
-      cdataSections_{out_, *host.app().outputCodingSystem()},
+      encoding_{*host.app().outputCodingSystem()},
+      filter_{encoding_, host},
+      names_{options_, encoding_, host},
+      cdataSections_{out_, encoding_},
       entityFiles_{
           OutputDirectory{settings.entityOutputLocation, settings.isUtf8 ? Chars{} : settings.encodingName,
                           options_, protectedFiles, host},
@@ -120,7 +122,10 @@ void XmlOutputEventHandler::endElement(EndElementEvent* event) {
 
 void XmlOutputEventHandler::pi(PiEvent* event) {
     const std::unique_ptr<Event> owned{event};
-    const Chars text = filter_.legal({event->data(), event->dataLength()}, event->location());
+    // With pi-escape, a character reference is one escape among others.
+    const Chars data{event->data(), event->dataLength()};
+    const Chars text =
+        options_.piEscape ? filter_.legal(data, event->location()) : filter_.literal(data, event->location());
     const Chars target = targetOf(text);
     if (isXmlDeclaration(target)) return;
 
@@ -164,6 +169,8 @@ void XmlOutputEventHandler::subdocEntity(SubdocEntityEvent* event) {
     const std::unique_ptr<Event> owned{event};
     host_.app().setNextLocation(event->location());
     if (options_.expandExternal) return parseSubdocument(*event);
+    // A reference leaves the subdocument to a later conversion, whose inputs are inputs of this one too.
+    readSubdocumentInputs(*event, protectedFiles_, host_);
     out_.writeEntityRef(names_.xmlName(view(event->entity()->name())));
     references_.dataWritten();
 }
@@ -196,7 +203,7 @@ void XmlOutputEventHandler::endProlog(EndPrologEvent* event) {
     // A subdocument has a prolog too, for which XML has no place.
     if (std::exchange(prologWritten_, true)) return;
     entityFiles_.chooseDeclarationFiles();
-    Prolog{out_, event->dtd(), dtdLocation_, options_, names_, filter_, host_}.write(entityFiles_);
+    Prolog{out_, event->dtd(), dtdLocation_, options_, names_, filter_, encoding_, host_}.write(entityFiles_);
 }
 
 void XmlOutputEventHandler::sgmlDecl(SgmlDeclEvent* event) {
@@ -214,7 +221,7 @@ void XmlOutputEventHandler::commentDecl(CommentDeclEvent* event) {
         if (!text) text.emplace();
         *text += Chars{item.charsPointer(), item.charsLength()};
     }
-    if (text) out_.writeComment(filter_.legal(*text, event->location()));
+    if (text) out_.writeComment(filter_.literal(*text, event->location()));
 }
 
 void XmlOutputEventHandler::markedSectionStart(MarkedSectionStartEvent* event) {
@@ -231,7 +238,7 @@ void XmlOutputEventHandler::entityDefaulted(EntityDefaultedEvent* event) {
     const std::unique_ptr<Event> owned{event};
     const StringC* systemId = event->entity().systemIdPointer();
     if (options_.reportEntities && systemId) {
-        (out_ << "<?entityResolved ").writePiChars(filter_.legal(view(*systemId), event->location()))
+        (out_ << "<?entityResolved ").writePiChars(filter_.literal(view(*systemId), event->location()))
             << " ?>";
     }
 }
@@ -278,7 +285,7 @@ void XmlOutputEventHandler::writeInputOpened(const Entity* entity, const Locatio
     const auto writeIdentifier = [&](std::string_view label, const StringC* (Entity::*identifier)() const) {
         const StringC* value = entity ? (entity->*identifier)() : nullptr;
         out_ << ' ' << label << "=\"";
-        out_.writePiChars(value ? filter_.legal(view(*value), location) : widen("NULL")) << '"';
+        out_.writePiChars(value ? filter_.literal(view(*value), location) : widen("NULL")) << '"';
     };
     out_ << "<?inputOpened";
     writeIdentifier("effectiveSystemID", &Entity::effectiveSystemIdPointer);
@@ -288,41 +295,23 @@ void XmlOutputEventHandler::writeInputOpened(const Entity* entity, const Locatio
 }
 
 void XmlOutputEventHandler::parseSubdocument(const SubdocEntityEvent& event) {
-    // The parser does not notice a subdocument that includes itself.
-    constexpr int deepestNesting = 64;
-    if (++subdocDepth_ > deepestNesting) host_.fail(Messages::subdocsTooDeep, view(event.entity()->name()));
+    const Chars name = view(event.entity()->name());
+    if (++subdocDepth_ > deepestSubdocumentNesting) host_.fail(Messages::subdocsTooDeep, name);
 
-    SgmlParser::Params params;
-    params.entityType = SgmlParser::Params::subdoc;
-    params.sysid = event.entity()->externalId().effectiveSystemId();
-    params.origin = event.entityOrigin()->copy();
-    params.parent = &host_.app().parser();
-    params.subdocInheritActiveLinkTypes = true;
-    params.subdocReferenced = true;
-    SgmlParser parser{params};
+    SgmlParser parser{subdocumentParams(event, host_)};
     const LocationScope locationScope{host_.app()};
     parser.parseAll(*this, cancelPtr());
     --subdocDepth_;
 }
 
-// Whatever a declaration names may be read, by the parser or by us, and not only where it is used.
 void XmlOutputEventHandler::protectDeclarations(const Dtd& dtd, const Location& end) {
     // The command line does not name the document when a catalog does.
     protectedFiles_.addSourceOf(end);
-    for (Dtd::ConstEntityIter entities : {dtd.generalEntityIter(), dtd.parameterEntityIter()}) {
-        while (const Entity* entity = entities.nextTemp()) protect(*entity);
-    }
-    if (const Entity* fallback = dtd.defaultEntityTemp()) protect(*fallback);
-    Dtd::ConstNotationIter notations = dtd.notationIter();
-    while (const Notation* notation = notations.nextTemp()) {
-        const StringC& systemId = notation->externalId().effectiveSystemId();
-        if (systemId.size() != 0) protectedFiles_.addSystemId(systemId);
-    }
+    protectedFiles_.addDeclarationsOf(dtd);
 }
 
 void XmlOutputEventHandler::protect(const Entity& entity) {
-    const StringC* systemId = entity.effectiveSystemIdPointer();
-    if (options_.writesFiles() && systemId) protectedFiles_.addSystemId(*systemId);
+    if (options_.writesFiles()) protectedFiles_.addEntity(entity);
 }
 
 void XmlOutputEventHandler::leaveCdataMode() {

@@ -66,6 +66,7 @@ private:
     std::optional<CharString> dtdLocation_;
     std::unique_ptr<OutputFile> document_;
     XmlText out_;  // What has not been handed to `document_` yet.
+    EncodingCheck encoding_;
     CharacterFilter filter_;
     Names names_;
     CdataSections cdataSections_;

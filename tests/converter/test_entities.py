@@ -222,6 +222,9 @@ NESTED_CATALOG = {"nested.xml": 'PUBLIC "-//A//TEXT n//EN" "n.sgm"'}
     ("intEntities.dtf", "&i;&sub;", '<!ENTITY sub SYSTEM "sub.sgm" SUBDOC><!ENTITY i "i">',
      {"sub.sgm": '<!DOCTYPE Doc SYSTEM "intEntities.dtf"><doc>&s;</doc>',
       "intEntities.dtf": ELEMENTS + '<!ENTITY s "s">'}, ["-xexpand-external", "-xno-expand-internal"]),
+    ("q.xml", "&s;&e;", '<!ENTITY s SYSTEM "s.sgm" SUBDOC>' + external(e="q.sgm"),
+     {"s.sgm": '<!DOCTYPE s [<!ENTITY t SYSTEM "t.sgm" SUBDOC>]><s>&t;</s>',
+      "t.sgm": '<!DOCTYPE t [<!ENTITY % q SYSTEM "q.xml">]><t></t>', "q.xml": "old"}, []),
     ("nested.xml", "&e;", external(e="nested.sgm"), NESTED_CATALOG | {"list": 'CATALOG "nested.xml"'},
      ["-c", "list"]),
     ("nested.xml", "&e;", external(e="nested.sgm"), NESTED_CATALOG | {"catalog": "catalog nested.xml"}, []),
@@ -233,7 +236,7 @@ NESTED_CATALOG = {"nested.xml": 'PUBLIC "-//A//TEXT n//EN" "n.sgm"'}
 ])
 def test_no_input_is_overwritten_whatever_names_it(victim, content, declarations, files, arguments):
     write({"doc.sgm": document(content, declarations)} | dict.fromkeys(["zz.xml", "f.xml", "n.xml"], "old"))
-    write(files | dict.fromkeys(["zz.sgm", "p.sgm", "f.sgm", "n.sgm", "nested.sgm"], "new"))
+    write(files | dict.fromkeys(["zz.sgm", "p.sgm", "f.sgm", "n.sgm", "q.sgm", "nested.sgm"], "new"))
     before = tree()
     result = mirelo("no-expand-external", *arguments, "doc.sgm")
     assert result.returncode == 1

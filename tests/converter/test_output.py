@@ -2,6 +2,7 @@
 
 import os
 import subprocess
+from pathlib import Path
 
 import pytest
 
@@ -115,6 +116,29 @@ def test_characters_that_xml_cannot_carry_are_left_out(words):
     write({"x.sgm": "<em>abcde</em>"})
     clean = convert(content.replace(FORBIDDEN, "abcde"), declarations.replace(FORBIDDEN, "abcde"), words)
     assert canonical(result.stdout) == canonical(output_of(clean))
+
+
+# Names as XML has them, "é" among them.
+XML_NAMING = Path("/usr/share/sgml/declaration/xml.dcl")
+NOT_IN_ENCODING = "E: character number {} cannot be written here in the output encoding; left out"
+
+
+@pytest.mark.parametrize("encoding, content, arguments, expected, message", [
+    ("KOI8-R", "<wé>x</wé>", [], "<w_>x</w_>",
+     'E: name "wé" cannot be written in the output encoding; written as "w_"'),
+    ("KOI8-R", "<!-- aé€b -->", ["-xcomment"], "<!-- ab -->", NOT_IN_ENCODING.format(8364)),
+    ("KOI8-R", "<?pi aéb?>", [], "<?pi ab?>", NOT_IN_ENCODING.format(233)),
+    ("SJIS", "<?pi a\\b?>", [], "<?pi ab?>", NOT_IN_ENCODING.format(92)),
+    ("KOI8-R", "x", ["-xid", "-l", "é.dtd"], '<!DOCTYPE doc SYSTEM "%C3%A9.dtd" [', ""),
+])
+def test_where_no_reference_can_stand_the_encoding_is_kept(encoding, content, arguments, expected, message):
+    declarations = "<!ELEMENT doc - - ANY><!ELEMENT wé - - ANY><!ATTLIST doc i ID #IMPLIED>"
+    write({"doc.sgm": f"{XML_NAMING.read_text()}<!DOCTYPE doc [{declarations}]><doc>{content}</doc>", "é.dtd": ""})
+    with open("doc.xml", "w") as output:
+        result = mirelo("", "-b", encoding, *arguments, "doc.sgm", env=UTF8_INPUT, stdout=output)
+    assert (result.returncode, message in result.stderr) == (1 if message else 0, True)
+    assert expected in Path("doc.xml").read_bytes().decode("ascii", "replace")
+    canonical_file("doc.xml")
 
 
 # Plus signs may stand in names.

@@ -1,0 +1,66 @@
+// A second parse that writes nothing: its errors belong to the conversion of the subdocument itself.
+#include "converter/subdocument_inputs.h"
+
+#include <memory>
+
+namespace OpenSP {
+namespace {
+
+class InputCollector final : public EventHandler {
+public:
+    InputCollector(ProtectedFiles& protectedFiles, const Host& host, int depth)
+        : protectedFiles_{protectedFiles}, host_{host}, depth_{depth} {}
+
+    void parse(const SubdocEntityEvent& event) {
+        SgmlParser parser{subdocumentParams(event, host_)};
+        parser.parseAll(*this);
+    }
+
+    void message(MessageEvent* event) override { delete event; }
+
+    void inputOpened(InputSource* input) override {
+        const Entity* entity = input->currentLocation().origin()->entity();
+        if (entity) protectedFiles_.addEntity(*entity);
+    }
+
+    void sgmlDecl(SgmlDeclEvent* event) override {
+        const std::unique_ptr<Event> owned{event};
+        protectedFiles_.addSystemId(event->implySystemId());
+    }
+
+    void endProlog(EndPrologEvent* event) override {
+        const std::unique_ptr<Event> owned{event};
+        protectedFiles_.addSourceOf(event->location());
+        protectedFiles_.addDeclarationsOf(event->dtd());
+    }
+
+    void subdocEntity(SubdocEntityEvent* event) override {
+        const std::unique_ptr<Event> owned{event};
+        if (depth_ == deepestSubdocumentNesting) return;
+        InputCollector{protectedFiles_, host_, depth_ + 1}.parse(*event);
+    }
+
+private:
+    ProtectedFiles& protectedFiles_;
+    const Host& host_;
+    int depth_;
+};
+
+}  // namespace
+
+SgmlParser::Params subdocumentParams(const SubdocEntityEvent& event, const Host& host) {
+    SgmlParser::Params params;
+    params.entityType = SgmlParser::Params::subdoc;
+    params.sysid = event.entity()->externalId().effectiveSystemId();
+    params.origin = event.entityOrigin()->copy();
+    params.parent = &host.app().parser();
+    params.subdocInheritActiveLinkTypes = true;
+    params.subdocReferenced = true;
+    return params;
+}
+
+void readSubdocumentInputs(const SubdocEntityEvent& event, ProtectedFiles& protectedFiles, const Host& host) {
+    InputCollector{protectedFiles, host, 1}.parse(event);
+}
+
+}  // namespace OpenSP
