@@ -43,6 +43,7 @@ Chars Names::choose(const StringC& folded, const StringC& spelled) {
 }
 
 Chars Names::spell(Chars name, bool asToken) {
+    if (isAsciiXmlName(name, asToken)) return name;
     const auto isXml = [asToken](Char character, size_t position) {
         return position == 0 && !asToken ? isXmlNameStartChar(character) : isXmlNameChar(character);
     };

@@ -25,25 +25,55 @@ constexpr Range otherNameRanges[] = {
     {'-', '.'}, {'0', '9'}, {0xB7, 0xB7}, {0x300, 0x36F}, {0x203F, 0x2040},
 };
 
-bool isIn(Char character, std::span<const Range> ranges) {
+constexpr bool isIn(Char character, std::span<const Range> ranges) {
     return std::ranges::any_of(
         ranges, [character](Range range) { return character >= range.first && character <= range.last; });
+}
+
+// Names are checked at every tag, and almost all of their characters are ASCII.
+struct AsciiNameClasses {
+    bool start[128]{};
+    bool other[128]{};
+};
+
+constexpr AsciiNameClasses asciiNameClasses = [] {
+    AsciiNameClasses classes;
+    for (Char character = 0; character < 128; ++character) {
+        classes.start[character] = isIn(character, nameStartRanges);
+        classes.other[character] = classes.start[character] || isIn(character, otherNameRanges);
+    }
+    return classes;
+}();
+
+// Most text lies in this stretch, which one comparison tells.
+constexpr bool isPlainXmlChar(Char character) {
+    return character - 0x20 < 0xD800 - 0x20;
 }
 
 }  // namespace
 
 bool isXmlChar(Char character) {
+    if (isPlainXmlChar(character)) return true;
     if (character < 0x20) return character == '\t' || character == '\n' || character == '\r';
-    return character <= 0xD7FF || (character >= 0xE000 && character <= 0xFFFD) ||
-           (character >= 0x10000 && character <= 0x10FFFF);
+    return (character >= 0xE000 && character <= 0xFFFD) || (character >= 0x10000 && character <= 0x10FFFF);
 }
 
 bool isXmlNameStartChar(Char character) {
-    return isIn(character, nameStartRanges);
+    return character < 128 ? asciiNameClasses.start[character] : isIn(character, nameStartRanges);
 }
 
 bool isXmlNameChar(Char character) {
-    return isXmlNameStartChar(character) || isIn(character, otherNameRanges);
+    if (character < 128) return asciiNameClasses.other[character];
+    return isIn(character, nameStartRanges) || isIn(character, otherNameRanges);
+}
+
+bool isAsciiXmlName(Chars name, bool asToken) {
+    if (name.empty() || name[0] >= 128 ||
+        !(asToken ? asciiNameClasses.other : asciiNameClasses.start)[name[0]]) {
+        return false;
+    }
+    return std::all_of(name.begin() + 1, name.end(),
+                       [](Char character) { return character < 128 && asciiNameClasses.other[character]; });
 }
 
 bool isXmlName(Chars name) {

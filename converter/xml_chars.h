@@ -11,6 +11,8 @@ bool isXmlNameStartChar(Char character);
 bool isXmlNameChar(Char character);
 
 bool isXmlName(Chars name);
+// A name (or with `asToken`, a name token) of ASCII characters only, which every output encoding writes.
+bool isAsciiXmlName(Chars name, bool asToken);
 
 // Leaves out of a document's texts what XML cannot carry, not even as a character reference.
 class CharacterFilter {
