@@ -2,31 +2,23 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "expression-tester/file_tests.h"
 #include "expression-tester/integer_text.h"
-#include "support/program.h"
-#include "support/quote.h"
+#include "expression-tester/syntax_error.h"
 
 namespace tester {
 namespace {
 
-using support::quote_for_msg;
-
-std::string formatted(const char* format, const char* argument) {
-    const int length = std::snprintf(nullptr, 0, format, argument);
-    if (length <= 0) return {};
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, argument);
-    return text;
-}
+// An argument that a message quotes for the locale.
+struct Quoted {
+    const char* text;
+};
 
 // Deeper groups are refused rather than read. Groups wait on a stack of their own, not the C stack, so the
 // limit and every answer are the same whatever the stack limit.
@@ -118,7 +110,7 @@ public:
     bool eval_all() {
         const Counted counted = eval_by_count(remaining());
         const bool value = counted.value ? *counted.value : eval_expression(counted.inverted);
-        if (remaining() > 0) syntax_error_exit("extra argument %s", quote_for_msg(word()));
+        if (remaining() > 0) syntax_error_exit("extra argument %s", Quoted{word()});
         return value;
     }
 
@@ -274,7 +266,7 @@ private:
 
     std::string_view check_integer_operand(const char* operand) const {
         const auto number = find_integer(operand);
-        if (!number) syntax_error_exit("invalid integer %s", quote_for_msg(operand));
+        if (!number) syntax_error_exit("invalid integer %s", Quoted{operand});
         return *number;
     }
 
@@ -306,17 +298,15 @@ private:
     }
 
     [[noreturn]] void missing_argument_error() const {
-        syntax_error_exit("missing argument after %s", quote_for_msg(arg_vector.back()));
+        syntax_error_exit("missing argument after %s", Quoted{arg_vector.back()});
     }
 
-    // Put together on the heap: printf to the unbuffered standard error stages its text in a buffer on the
-    // stack, and a long argument list may have left too little stack for that.
     [[noreturn]] void syntax_error_exit(const char* format, const char* argument = "") const {
-        const std::string line =
-            std::string{arg_vector.front()} + ": " + formatted(support::translate(format), argument) + '\n';
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fflush(stderr);
-        std::exit(exit_error);
+        tester::syntax_error_exit({arg_vector.front(), format, argument, false});
+    }
+
+    [[noreturn]] void syntax_error_exit(const char* format, Quoted argument) const {
+        tester::syntax_error_exit({arg_vector.front(), format, argument.text, true});
     }
 
     std::span<const char* const> arg_vector;

@@ -3,12 +3,14 @@
 import ctypes
 import itertools
 import operator
+import os
 import resource
 import shlex
+import subprocess
 
 import pytest
 
-from tests.harness import run_program
+from tests.harness import BUILD, SANITIZED, run_program
 
 TRUE = [
     "x", "-n", "!", "(", "--help", "--version",
@@ -120,7 +122,7 @@ def grouped(answer):
     return lambda k: answer(k) if k <= 1000 else TOO_DEEP
 
 
-# Lists of k repeated pieces, and what the grammar makes of them.
+# Lists of k repeated pieces, what the grammar makes of them, and the environment that they run in.
 SHAPES = {
     "closed groups": (lambda k: ["("] * k + ["a", "=", "a"] + [")"] * k, grouped(lambda k: (0, ""))),
     "unclosed groups": (lambda k: ["("] * k + ["a", "=", "a"], grouped(lambda k: (2, "test: ')' expected\n"))),
@@ -133,7 +135,22 @@ SHAPES = {
     "mixed connectives": (lambda k: ["!", "x", "-a", "", "-o"] * k + ["!", "x"], lambda k: (1, "")),
     "one long operand": (lambda k: ["-t", "x" * k], lambda k: (2, f"test: invalid integer '{'x' * k}'\n")),
     "one long operator": (lambda k: ["x", "y" * k, "z"], lambda k: (2, f"test: {'y' * k}: binary operator expected\n")),
+    # gettext copies LANGUAGE onto the stack.
+    "a long LANGUAGE": (lambda k: ["x", "-a"] * k, lambda k: (2, "test: missing argument after ‘-a’\n"),
+                        {"LC_ALL": "C.UTF-8", "LANGUAGE": "en:" * 5000}),
+    # A character set other than UTF-8 loads its converter.
+    "bytes quoted in EUC-JP": (lambda k: ["-t", "\udcff" * k],
+                               lambda k: (2, "test: invalid integer '" + r"\377" * k + "'\n"),
+                               {"LC_ALL": "euc-jp", "LOCPATH": "{locales}"}),
 }  # fmt: skip
+
+
+@pytest.fixture(scope="module")
+def locales(tmp_path_factory):
+    """A folder with a locale whose character set is EUC-JP."""
+    folder = tmp_path_factory.mktemp("locales")
+    subprocess.run(["localedef", "-i", "C", "-f", "EUC-JP", folder / "euc-jp"], check=True, capture_output=True)
+    return folder
 
 
 def argument_room(stack_limit):
@@ -154,7 +171,11 @@ LONGEST_WORD = (128 << 10) - 1  # that the kernel takes, without its NUL
 
 
 def size_of_arguments(words):
-    return sum(len(word) + 1 + 8 for word in words)  # with the NUL and the pointer of each
+    return sum(len(os.fsencode(word)) + 1 + 8 for word in words)  # with the NUL and the pointer of each
+
+
+def size_of_environment(env):
+    return size_of_arguments(f"{name}={value}" for name, value in env.items())
 
 
 def repetitions_that_fit(shape, room):
@@ -186,13 +207,55 @@ def with_stack_limit(limit):
     return lower
 
 
+@pytest.fixture(scope="module")
+def launchers(tmp_path_factory):
+    """Our program and one that does nothing, under names of one length: the kernel puts the name on the stack."""
+    folder = tmp_path_factory.mktemp("launchers")
+    (folder / "test").symlink_to(BUILD / "bin" / "test")
+    (folder / "true").symlink_to("/bin/true")
+    return folder
+
+
+def ends(program, words, env, lower):
+    """The status and message of a run, or None if the program could not start or was ended by a signal."""
+    try:
+        result = subprocess.run([program.name, *words], executable=program, env=env, preexec_fn=lower,
+                                stdin=subprocess.DEVNULL, capture_output=True, encoding="utf-8",
+                                errors="surrogateescape")  # fmt: skip
+    except OSError:
+        return None
+    return (result.returncode, result.stderr) if result.returncode >= 0 else None
+
+
+def at_the_edge(launchers, words, env, limit):
+    """The environment padded until the program that does nothing only just starts with these words, so that
+    ours has no more of the stack than that to spare."""
+
+    def starts(padding):
+        padded = env | {"PADDING": "x" * padding}
+        return ends(launchers / "true", words, padded, with_stack_limit(limit)) == (0, "")
+
+    fitting, too_much = 0, limit
+    while too_much - fitting > 1:
+        middle = (fitting + too_much) // 2
+        fitting, too_much = (middle, too_much) if starts(middle) else (fitting, middle)
+    return env | {"PADDING": "x" * fitting}
+
+
 @pytest.mark.parametrize("shape", SHAPES)
 @pytest.mark.parametrize("stack_kib", [64, 128, 256, None], ids=["64K", "128K", "256K", "default"])
-def test_answers_hold_at_any_stack_limit(stack_kib, shape):
-    words_for, answer = SHAPES[shape]
+def test_answers_hold_at_any_stack_limit(stack_kib, shape, locales, launchers):
+    words_for, answer, *environment = SHAPES[shape]
+    env = {name: value.format(locales=locales) for name, value in (environment or [{}])[0].items()}
     limit = stack_kib << 10 if stack_kib else resource.getrlimit(resource.RLIMIT_STACK)[0]
-    options = {"preexec_fn": with_stack_limit(limit)} if stack_kib else {}
-    largest = repetitions_that_fit(words_for, argument_room(limit))
+    lower = with_stack_limit(limit) if stack_kib else None
+    largest = repetitions_that_fit(words_for, argument_room(limit) - size_of_environment(env))
     for k in sorted({1000, 1001, largest}):
-        if k <= largest:
-            assert outcome(*words_for(k), **options) == answer(k), k
+        if k > largest:
+            continue
+        words = words_for(k)
+        if SANITIZED or not lower:  # The sanitizers need more of the stack to start than a plain program.
+            assert outcome(*words, preexec_fn=lower, env=env) == answer(k), k
+        else:
+            edge = at_the_edge(launchers, words, {"LC_ALL": "C", "PATH": os.defpath} | env, limit)
+            assert ends(launchers / "test", words, edge, lower) == answer(k), k
