@@ -55,7 +55,7 @@ std::string LineReader::censored(std::string_view part) const {
 void LineReader::remember_cut_piece() {
     const bool was_cut = piece_.size() == max_piece_size && !piece_.ends_with('\n');
     inside_password_ = was_cut && password_start();
-    lead_in_ = was_cut ? piece_.substr(piece_.size() - (password_key.size() + max_password_key_typos)) : "";
+    lead_in_ = was_cut ? piece_.substr(piece_.size() - max_misspelt_key_size) : "";
 }
 
 std::optional<std::size_t> LineReader::password_start() const {

@@ -34,30 +34,72 @@ bool is_assignment_sign(std::string_view line, std::size_t position) {
     return position < line.size() && assignment_signs.find(line[position]) != std::string_view::npos;
 }
 
+using Column = std::array<std::size_t, password_key.size() + 1>;
+using Columns = std::array<Column, 3>;   // for the last three characters, the newest first
+using Characters = std::array<char, 2>;  // the last two, the newest first
+
+// Stands for a character of more than one byte, which matches no character of the key.
+constexpr char wide_character = '\0';
+
+bool is_continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// A UTF-8 sequence is one character, and so one typo.
+std::size_t character_size(std::string_view line, std::size_t position) {
+    std::size_t size = 1;
+    if (static_cast<unsigned char>(line[position]) < 0xC0) return size;
+    while (position + size < line.size() && is_continuation(line[position + size])) ++size;
+    return size;
+}
+
+// For each start of the key, the fewest edits that turn it into some text that ends with `character`, from
+// the same for the characters before. Two characters swapped are one edit, and may have one more added or
+// left out between them; no other swap is within the typos allowed.
+Column next_column(const Columns& before, const Characters& previous, char character) {
+    Column now{};  // 0: the key may start anywhere
+    for (std::size_t i = 1; i < now.size(); ++i) {
+        // Whether the character of the key that comes `back` places before its i-th is `c`.
+        const auto key_has = [i](std::size_t back, char c) {
+            return i > back && password_key[i - 1 - back] == c;
+        };
+        const std::size_t replaced = before[0][i - 1] + (key_has(0, character) ? 0 : 1);
+        std::size_t fewest = std::min({replaced, before[0][i] + 1, now[i - 1] + 1});
+        if (key_has(1, character) && key_has(0, previous[0])) fewest = std::min(fewest, before[1][i - 2] + 1);
+        if (key_has(2, character) && key_has(0, previous[0])) fewest = std::min(fewest, before[1][i - 3] + 2);
+        if (key_has(1, character) && key_has(0, previous[1])) fewest = std::min(fewest, before[2][i - 2] + 2);
+        now[i] = fewest;
+    }
+    return now;
+}
+
 // The key as written, not cut into words, since digits, punctuation and blanks are typos like any other.
 // After each character, the fewest edits that turn the key into some text ending there (Sellers' search);
 // the key ends where that count is lowest, in the first stretch where it is within the typos allowed.
 std::optional<KeyEnd> find_misspelt_key(std::string_view line) {
-    std::array<std::size_t, password_key.size() + 1> edits{};
-    std::iota(edits.begin(), edits.end(), 0);
+    Column empty_text{};
+    std::iota(empty_text.begin(), empty_text.end(), 0);
+    Columns before{empty_text, empty_text, empty_text};
+    Characters previous{wide_character, wide_character};
     std::optional<KeyEnd> end;
     std::size_t fewest = 0;
-    for (std::size_t position = 0; position < line.size(); ++position) {
-        std::size_t diagonal = edits[0];  // 0: the key may start anywhere
-        for (std::size_t i = 1; i < edits.size(); ++i) {
-            const std::size_t replaced = diagonal + (line[position] == password_key[i - 1] ? 0 : 1);
-            diagonal = std::exchange(edits[i], std::min({replaced, edits[i] + 1, edits[i - 1] + 1}));
-        }
-        const std::size_t here = edits.back();
+    for (std::size_t position = 0; position < line.size();) {
+        const std::size_t size = character_size(line, position);
+        const char character = size == 1 ? line[position] : wide_character;
+        before = {next_column(before, previous, character), before[0], before[1]};
+        previous = {character, previous[0]};
+        position += size;
+
+        const std::size_t here = before[0].back();
         if (here > max_password_key_typos) {
             if (end) break;
             continue;
         }
         if (!end || here < fewest) {
-            end = KeyEnd{position + 1, position + 1};
+            end = KeyEnd{position, position};
             fewest = here;
         } else if (here == fewest) {
-            end->longest = position + 1;
+            end->longest = position;
         }
     }
     return end;

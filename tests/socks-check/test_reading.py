@@ -142,7 +142,8 @@ def test_first_valid_value_holds():
     [
         "default_pass=", "default_pass ", "default_pass: ", "default_pass", "default_pass = #",
         "DEFAULT_PASS = ", "default-pass = ", "default pass = ", "default_p ss = ", "default_p4ss = ",
-        "default-p4ss=", "8efault_5ass = ", "defualt_pass = ", "default_psas = ", "passwd = ", "default_pw = ",
+        "default-p4ss=", "8efault_5ass = ", "defualt_pass = ", "default_psas = ", "dfault_psas = ", "dëfault_päss = ",
+        "passwd = ", "default_pw = ",
         "server = a default_pass ", "default_user = a password = ",
     ],
 )  # fmt: skip
@@ -152,21 +153,24 @@ def test_password_is_hidden(key):
         assert message.endswith(f'"{key.rstrip("#")}********"') and "hunter" not in message
 
 
-PRINTABLE = [chr(code) for code in range(0x20, 0x7F)] + ["\t"]
-KINDS = ["add", "drop", "change"]
+TYPOS = [chr(code) for code in range(0x20, 0x7F)] + ["\t", "é", "€"]
+KINDS = ["add", "drop", "change", "swap"]
 
 
 def edited(key, position, kind, character):
-    """The key with the character added before `position`, or with the one at `position` dropped or changed."""
+    """The key with the character added before `position`, with the one at `position` dropped or changed, or
+    with that one swapped with the next."""
+    if kind == "swap":
+        return key[:position] + key[position + 1 : position + 2] + key[position] + key[position + 2 :]
     return key[:position] + ("" if kind == "drop" else character) + key[position + (kind != "add") :]
 
 
 def test_key_with_two_typos_of_any_characters_hides_its_value():
     key = "default_pass"
-    keys = [edited(key, len(key), "add", character) for character in PRINTABLE]
-    keys += [edited(key, place, kind, c) for c in PRINTABLE for kind in KINDS for place in range(len(key))]
+    keys = [edited(key, len(key), "add", character) for character in TYPOS]
+    keys += [edited(key, place, kind, c) for c in TYPOS for kind in KINDS for place in range(len(key))]
     generator = random.Random(18)
-    for first, second, character in itertools.product(KINDS, KINDS, PRINTABLE):
+    for first, second, character in itertools.product(KINDS, KINDS, TYPOS):
         later, earlier = sorted(generator.sample(range(len(key)), 2), reverse=True)
         keys.append(edited(edited(key, later, first, character), earlier, second, character))
     messages = complaints("".join(f"{key} = hunter2\n{key}hunter2 \n" for key in keys))
