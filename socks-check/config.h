@@ -16,13 +16,19 @@ using LineNumber = unsigned long;
 
 enum class ServerType { unset = 0, socks4 = 4, socks5 = 5 };
 
+// A value as written, and as output may show it: with asterisks where its line shows a password.
+struct PairValue {
+    std::string text;
+    std::string shown;
+};
+
 struct ServerBlock {
     LineNumber line = 0;
-    std::optional<std::string> server;
+    std::optional<PairValue> server;
     std::uint32_t port = 0;
     ServerType type = ServerType::unset;
-    std::optional<std::string> default_user;
-    std::optional<std::string> default_pass;
+    std::optional<PairValue> default_user;
+    std::optional<PairValue> default_pass;
     std::forward_list<NetworkRule> reaches;
 
     // Only the default server has no line that opens it.

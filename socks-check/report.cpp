@@ -24,8 +24,8 @@ void print_server(const SocksConfig& config, const ServerBlock& block) {
         std::puts("Server:       ERROR! None specified");
         return;
     }
-    const auto address = lookup_host_address(*block.server, Announce::no, AllowLookup::yes);
-    std::printf("Server:       %s (%s)\n", block.server->c_str(),
+    const auto address = lookup_host_address(block.server->text, Announce::no, AllowLookup::yes);
+    std::printf("Server:       %s (%s)\n", block.server->shown.c_str(),
                 address ? dotted(*address).c_str() : "Invalid!");
     if (address && address_is_remote(config, *address)) {
         print_error("Server is not on a network specified as local");
@@ -37,7 +37,7 @@ void print_credentials(const ServerBlock& block) {
     const bool has_password = block.default_pass.has_value();
     const bool supported = block.type == ServerType::socks5;
 
-    if (supported || user) std::printf("Default user: %s\n", user.value_or("Not Specified").c_str());
+    if (supported || user) std::printf("Default user: %s\n", user ? user->shown.c_str() : "Not Specified");
     if (supported || has_password) {
         std::printf("Default pass: %s\n", has_password ? "******** (Hidden)" : "Not Specified");
     }

@@ -6,7 +6,8 @@ namespace socks {
 namespace {
 
 bool reaches(const ServerBlock& path, Address address, long port) {
-    write_log(LogLevel::debug, "Checking SOCKS server %s\n", path.server.value_or("(No Address)").c_str());
+    write_log(LogLevel::debug, "Checking SOCKS server %s\n",
+              path.server ? path.server->shown.c_str() : "(No Address)");
     for (const NetworkRule& rule : path.reaches) {
         write_log(LogLevel::debug, "Server can reach %s/%s\n", dotted(rule.address).c_str(),
                   dotted(rule.netmask).c_str());

@@ -97,7 +97,7 @@ void store_type(ServerBlock& block, const PairValue& value, LineNumber line) {
 
 template <auto Field>
 void store_text(ServerBlock& block, const PairValue& value, LineNumber /*line*/) {
-    block.*Field = value.text;
+    block.*Field = value;
 }
 
 template <auto Field>

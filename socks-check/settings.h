@@ -1,18 +1,11 @@
 // What each `key = value` pair does. A faulty pair is logged and has no effect.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "socks-check/config.h"
 
 namespace socks {
-
-// A value as written, and as a message may quote it: with asterisks where the line shows a password.
-struct PairValue {
-    std::string text;
-    std::string shown;
-};
 
 // `block` is the one in which the pair stands. False if there is no such key.
 bool apply_pair(SocksConfig& config, ServerBlock& block, LineNumber line, std::string_view key,

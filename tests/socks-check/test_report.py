@@ -94,6 +94,7 @@ FINDINGS = {
     "server = 10.0.0.1": "(10.0.0.1)\nError: Server is not on a network specified as local\nPort:",
     "server = 255.255.255.255": "255.255.255.255 (Invalid!)\nPort:",
     "default_user = bob": f"4\nDefault user: bob\n{ONLY_VERSION_5}",
+    "default_user = default_passhunter2": f"4\nDefault user: default_pass********\n{ONLY_VERSION_5}",
     "default_pass = secret": f"4\nDefault pass: ******** (Hidden)\n{ONLY_VERSION_5}",
     "default_pass = secret\nserver_type = 5": (
         "(Hidden)\nError: Default user must be specified if default pass is specified\n"
