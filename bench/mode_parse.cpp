@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "support/mode_spec.h"
+#include "support/mode_edits.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;

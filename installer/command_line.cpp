@@ -9,7 +9,7 @@
 #include "installer/owner_ids.h"
 #include "installer/usage.h"
 #include "support/file_name.h"
-#include "support/mode_spec.h"
+#include "support/mode_edits.h"
 #include "support/program.h"
 #include "support/report.h"
 

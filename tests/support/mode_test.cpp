@@ -1,7 +1,7 @@
 // Mode texts, in and out.
 #include <gtest/gtest.h>
 
-#include "support/mode_spec.h"
+#include "support/mode_edits.h"
 #include "support/mode_string.h"
 #include "tests/support/scratch_folder.h"
 

@@ -1,4 +1,4 @@
-#include "support/mode_spec.h"
+#include "support/mode_edits.h"
 
 #include <algorithm>
 #include <charconv>
