@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "pyapi/failure.h"
@@ -28,15 +29,19 @@ PyStructSequence_Desc description = {
     std::ssize(fields) - 1,
 };
 
-PyObject* decode_or_none(const char* text) {
-    return text ? PyUnicode_DecodeFSDefault(text) : Py_NewRef(Py_None);
+PyObject* decode(const std::string& text) {
+    return PyUnicode_DecodeFSDefaultAndSize(text.data(), std::ssize(text));
 }
 
-PyObject* member_list(const group& record) {
+PyObject* decode_or_none(const std::optional<std::string>& text) {
+    return text ? decode(*text) : Py_NewRef(Py_None);
+}
+
+PyObject* member_list(const GroupRecord& record) {
     py::Ref list{PyList_New(0)};
     if (!list) return nullptr;
-    for (char** member = record.gr_mem; *member; ++member) {
-        const py::Ref name{PyUnicode_DecodeFSDefault(*member)};
+    for (const std::string& member : record.members) {
+        const py::Ref name{decode(member)};
         if (!name || PyList_Append(list.get(), name.get()) < 0) return nullptr;
     }
     return list.release();
@@ -51,9 +56,10 @@ PyTypeObject* struct_group_type() {
     return initialised ? &type : nullptr;
 }
 
-PyObject* make_group_entry(const group& record) {
+PyObject* make_group_entry(const GroupRecord& record) {
+    py::Ref members{member_list(record)};
     PyTypeObject* type = struct_group_type();
-    py::Ref entry{type ? PyStructSequence_New(type) : nullptr};
+    py::Ref entry{members && type ? PyStructSequence_New(type) : nullptr};
     if (!entry) return nullptr;
 
     Py_ssize_t index = 0;
@@ -61,9 +67,8 @@ PyObject* make_group_entry(const group& record) {
         PyStructSequence_SetItem(entry.get(), index++, field);
         return field != nullptr;
     };
-    const bool complete = append(PyUnicode_DecodeFSDefault(record.gr_name)) &&
-                          append(decode_or_none(record.gr_passwd)) && append(gid_to_object(record.gr_gid)) &&
-                          append(member_list(record));
+    const bool complete = append(decode(record.name)) && append(decode_or_none(record.password)) &&
+                          append(gid_to_object(record.gid)) && append(members.release());
     return complete ? entry.release() : nullptr;
 }
 

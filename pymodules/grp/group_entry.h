@@ -2,8 +2,7 @@
 #pragma once
 
 #include "pyapi/python.h"
-
-#include <grp.h>
+#include "pymodules/grp/group_record.h"
 
 #include <optional>
 
@@ -12,7 +11,8 @@ namespace groups {
 // Borrowed; made at the first call. Null with an exception set if that fails.
 PyTypeObject* struct_group_type();
 
-PyObject* make_group_entry(const group& record);
+// Takes a copy, since making objects can run code that reuses the C library's record.
+PyObject* make_group_entry(const GroupRecord& record);
 
 // The largest gid_t means "no group" to the system, and is -1 in Python.
 PyObject* gid_to_object(gid_t gid);

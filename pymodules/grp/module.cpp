@@ -1,29 +1,21 @@
-// grp: read access to the group database. The C library's routines share one record, so the interpreter
-// lock stays held around them.
+// grp: read access to the group database. Entries are made from copies of the C library's records (see
+// group_record.h), and the interpreter lock stays held while they are taken.
 #include "pyapi/module.h"
 #include "pyapi/method.h"
 
 #include "pyapi/ref.h"
 #include "pymodules/grp/group_entry.h"
+#include "pymodules/grp/group_record.h"
+
+#include <vector>
 
 namespace groups {
 namespace {
 
-// One pass over the database.
-class GroupScan {
-public:
-    GroupScan() { setgrent(); }
-    GroupScan(const GroupScan&) = delete;
-    GroupScan& operator=(const GroupScan&) = delete;
-    ~GroupScan() { endgrent(); }
-
-    const group* next() { return getgrent(); }
-};
-
 PyObject* find_by_gid(PyObject* /*module*/, PyObject* id) {
     const std::optional<gid_t> gid = gid_from_object(id);
     if (!gid) return nullptr;
-    if (const group* record = getgrgid(*gid)) return make_group_entry(*record);
+    if (const std::optional<GroupRecord> record = find_group(*gid)) return make_group_entry(*record);
 
     const py::Ref number{gid_to_object(*gid)};
     if (!number) return nullptr;
@@ -37,15 +29,17 @@ PyObject* find_by_name(PyObject* /*module*/, PyObject* arguments) {
     char* name = nullptr;
     if (!encoded || PyBytes_AsStringAndSize(encoded.get(), &name, nullptr) < 0) return nullptr;
 
-    if (const group* record = getgrnam(name)) return make_group_entry(*record);
+    if (const std::optional<GroupRecord> record = find_group(name)) return make_group_entry(*record);
     return PyErr_Format(PyExc_KeyError, "getgrnam(): name not found: %s", name);
 }
 
+// The whole scan comes first: code that runs while entries are made may start a scan of its own.
 PyObject* list_all(PyObject* /*module*/, PyObject* /*unused*/) {
+    const std::vector<GroupRecord> records = every_group();
     py::Ref entries{PyList_New(0)};
     if (!entries) return nullptr;
-    for (GroupScan scan; const group* record = scan.next();) {
-        const py::Ref entry{make_group_entry(*record)};
+    for (const GroupRecord& record : records) {
+        const py::Ref entry{make_group_entry(record)};
         if (!entry || PyList_Append(entries.get(), entry.get()) < 0) return nullptr;
     }
     return entries.release();

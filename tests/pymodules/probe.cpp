@@ -24,7 +24,7 @@ PyObject* unusual_group(PyObject* /*module*/, PyObject* /*unused*/) {
     char name[] = "caf\xe9";
     char member[] = "ann";
     char* members[] = {member, name, nullptr};
-    return groups::make_group_entry({name, nullptr, static_cast<gid_t>(-1), members});
+    return groups::make_group_entry(groups::copy_of({name, nullptr, static_cast<gid_t>(-1), members}));
 }
 
 PyMethodDef functions[] = {
