@@ -49,8 +49,10 @@ struct Slice {
     CTypeDescr& pointer_type;
     char* address;
     Py_ssize_t count;
+    Limit limit;  // that of the cdata it is cut from
 
     CTypeDescr& item() const { return pointer_type.item(); }
+    Py_ssize_t size() const { return count * item().ct_size; }
 };
 
 std::optional<Py_ssize_t> slice_bound(PyObject* bound, const char* name) {
@@ -80,7 +82,7 @@ std::optional<Slice> parse_slice_bounds(const CData& data, PyObject* key) {
     const Py_ssize_t item_size = data.c_type->item().ct_size;
     const auto count = array_size(*start, -1, *stop);
     if (!count || !array_size(*count, item_size)) return std::nullopt;
-    return Slice{data.c_type->decayed(), advance(data.c_address, *start, item_size), *count};
+    return Slice{data.c_type->decayed(), advance(data.c_address, *start, item_size), *count, data.c_limit};
 }
 
 PyObject* slice_cdata(const CData& data, PyObject* key) {
@@ -119,7 +121,8 @@ bool fill_slice_from_iterable(const Slice& slice, PyObject* iterable) {
         if (!value && PyErr_Occurred()) return false;
         if (!value) return fail(PyExc_ValueError, "need %zd values to unpack, got %zd", slice.count, i);
         char* address = advance(slice.address, i, item_size);
-        if (!convert_from_object(address, slice.item(), value.get(), advance(address, item_size))) {
+        if (!convert_from_object(address, slice.item(), value.get(),
+                                 item_limit(address, slice.item(), slice.limit))) {
             return false;
         }
     }
@@ -132,7 +135,10 @@ bool fill_slice_from_iterable(const Slice& slice, PyObject* iterable) {
 bool assign_slice(const CData& data, PyObject* key, PyObject* value) {
     if (!value) return fail_on_deletion();
     const auto slice = parse_slice_bounds(data, key);
-    if (!slice) return false;
+    // Every way of filling a slice fills all of it, so all of it must lie before the limit.
+    if (!slice || !check_room(slice->address, slice->size(), slice->limit, "slice of", data.type_name())) {
+        return false;
+    }
     const CData* array = as_cdata(value, CTF_ARRAY);
     if (array && &array->c_type->item() == &slice->item() && array->array_length() == slice->count) {
         return fill_slice_from_array(*slice, *array);

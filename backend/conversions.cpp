@@ -77,8 +77,10 @@ bool store_pointer(void* address, const CTypeDescr& type, PyObject* object) {
     return true;
 }
 
+// The whole struct or union must lie before the limit, whichever fields the initializer names.
 bool store_record(char* address, const CTypeDescr& type, PyObject* object, Limit limit) {
     if (type.is(CTF_OPAQUE)) return fail_on_opaque(type);
+    if (!check_room(address, type.ct_size, limit, "initializer for", type.ct_name)) return false;
     const CData* data = as_cdata(object);
     if (!data || data->c_type != &type) return fill_struct_from_object(address, type, object, limit);
     if (!expect_address(*data)) return false;
@@ -154,6 +156,13 @@ Failure raise_initializer_type_error(PyObject* object, const CTypeDescr& type, c
     }
     return fail(PyExc_TypeError, "initializer for ctype '%s' must be a %s, not %.200s", type.ct_name,
                 expected, Py_TYPE(object)->tp_name);
+}
+
+bool check_room(const char* address, Py_ssize_t size, Limit limit, const char* kind, const char* name) {
+    const Py_ssize_t room = room_before(limit, address);
+    if (size <= room) return true;
+    return fail(PyExc_IndexError, "%s '%s' passes the end of its memory (needs %zd bytes, %zd left)", kind,
+                name, size, room);
 }
 
 Failure fail_on_opaque(const CTypeDescr& type) {

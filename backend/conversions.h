@@ -10,7 +10,8 @@
 namespace backend {
 
 // The end of the memory that an address lies in, where the backend knows it: that of owned memory, and of
-// every view into it. Stores into arrays, and the reads of string() and buffer(), stop there.
+// every view into it. Stores into arrays, structs, unions and slices, and the reads of string() and
+// buffer(), stop there.
 using Limit = const char*;
 inline constexpr Limit unknown_limit = nullptr;
 
@@ -21,6 +22,18 @@ inline Py_ssize_t room_before(Limit limit, const char* address) {
                ? static_cast<Py_ssize_t>(address_value(limit) - address_value(address))
                : 0;
 }
+
+// What bounds the stores into an item of an aggregate: the item's own end, or the aggregate's limit if
+// that comes first.
+inline Limit item_limit(const char* item, const CTypeDescr& type, Limit limit) {
+    const Limit end = advance(item, type.ct_size);
+    return limit == unknown_limit || address_value(end) < address_value(limit) ? end : limit;
+}
+
+// False, with IndexError, if `size` bytes from `address` on would pass the limit. The destination is
+// named as "`kind` 'name'". A store of several parts asks this before it writes the first.
+[[nodiscard]] bool check_room(const char* address, Py_ssize_t size, Limit limit, const char* kind,
+                              const char* name);
 
 // Structs, unions and arrays are not copied: the result designates `address`, and keeps the limit.
 PyObject* convert_to_object(const char* address, CTypeDescr& type, Limit limit);

@@ -36,13 +36,14 @@ Py_ssize_t capacity_of(const char* address, const CTypeDescr& type, Limit limit)
     return std::min(length, room_before(limit, address) / type.item().ct_size);
 }
 
-bool fill_from_elements(char* address, const CTypeDescr& type, PyObject* sequence, Py_ssize_t capacity) {
+bool fill_from_elements(char* address, const CTypeDescr& type, PyObject* sequence, Py_ssize_t capacity,
+                        Limit limit) {
     if (PySequence_Fast_GET_SIZE(sequence) > capacity) {
         return fail_on_excess(PyExc_IndexError, type, sequence);
     }
     return for_each_element(sequence, [&](PyObject* element) {
         char* item = std::exchange(address, advance(address, type.item().ct_size));
-        return convert_from_object(item, type.item(), element, address);
+        return convert_from_object(item, type.item(), element, item_limit(item, type.item(), limit));
     });
 }
 
@@ -139,7 +140,7 @@ std::optional<Py_ssize_t> struct_size_for_initializer(const CTypeDescr& type, Py
 
 bool fill_array_from_object(char* address, const CTypeDescr& type, PyObject* object, Limit limit) {
     const Py_ssize_t capacity = capacity_of(address, type, limit);
-    if (is_list_or_tuple(object)) return fill_from_elements(address, type, object, capacity);
+    if (is_list_or_tuple(object)) return fill_from_elements(address, type, object, capacity, limit);
     if (type.item().is_wide_char()) return fill_from_str(address, type, object, capacity);
     if (type.item().is_byte()) return fill_from_bytes(address, type, object, capacity);
     return raise_initializer_type_error(object, type, "list or tuple");
