@@ -18,3 +18,8 @@ int failed_result(int (*slot)(void*), void* object, void (*clear_exception)(void
     clear_exception();
     return result;
 }
+
+// Uses what a function returns, as C code that keeps no reference to the function would.
+int doubled(int (*produce)(void)) {
+    return 2 * produce();
+}

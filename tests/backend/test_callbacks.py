@@ -76,8 +76,10 @@ def test_many_callbacks():
 
 
 def test_callback_that_drops_itself():
-    holder = [callback(function(INT), lambda: holder.clear(), -7)]
-    assert cast(function(INT), holder[0])() == -7
+    produce = function(INT)
+    holder = [callback(produce, lambda: holder.clear() or 21, -7)]
+    doubled = peer.load_function(function(INT, produce), "doubled")
+    assert (doubled(cast(produce, holder[0])), holder) == (42, [])
 
 
 UNSUPPORTED = "callback with unsupported argument or return type or with '...'"

@@ -141,6 +141,12 @@ test_failures = failure_test(globals(), {
     "INTS[0:2] = INTS": "ValueError: got more than 2 values to unpack",
     "INTS[0:1] = (1 // n for n in (1, 0))": "ZeroDivisionError: *",
     "cast(CHAR_P, INTS)[0:2] = b'abc'": "ValueError: need a string of length 2, got 3",
+    "cast(array(INT, 4), INTS)[2:4] = [1, 2]":
+        "IndexError: slice of 'int[4]' passes the end of its memory (needs 8 bytes, 4 left)",
+    "new(INT)[0:2] = b'ab'":
+        "IndexError: slice of 'int *' passes the end of its memory (needs 8 bytes, 4 left)",
+    "cast(pointer(POINT), INTS + 2)[0] = {'y': 1}":
+        "IndexError: initializer for 'struct s' passes the end of its memory (needs 8 bytes, 4 left)",
     "cast(INT, 1) - 1": "TypeError: cannot add a cdata 'int' and a number",
     "ELSEWHERE + 1": "TypeError: ctype 'struct opaque *' points to items of unknown size",
     "INTS + 2**63": "OverflowError: *",

@@ -4,6 +4,7 @@ import array as arrays
 import gc
 import inspect
 import itertools
+import operator
 import sys
 import threading
 import time
@@ -99,6 +100,90 @@ def store_through(kind):
 @pytest.mark.parametrize("kind", VIEWS)
 def test_view_of_owned_memory_stops_at_its_end(kind):
     run_isolated("store_through", kind)
+
+
+WORD = struct(("n", INT), ("w", array(CHAR, 4)))
+EITHER = struct(("w", array(CHAR, 4)), ("n", INT), union=True)
+
+# Each kind of item, with the initializer of one.
+ITEM_KINDS = {
+    "int": (INT, 7),
+    "char": (CHAR, b"c"),
+    "array": (array(INT, 3), [1, 2, 3]),
+    "nested array": (array(array(INT, 2), 2), [[1, 2], [3, 4]]),
+    "char array from bytes": (array(CHAR, 4), b"abcd"),
+    "struct from a list": (WORD, [7, b"wxyz"]),
+    "struct from a dict": (WORD, {"n": 7, "w": b"wxyz"}),
+    "union from a list": (EITHER, [b"wxyz"]),
+    "union from a dict": (EITHER, {"w": b"wxyz"}),
+    "struct with an array of structs": (struct(("pairs", array(WORD, 2))), [[[1, b"ab"], {"w": b"cd"}]]),
+}
+
+
+def pointer_into_newp_memory(item):
+    owner = newp(array(item), 2)
+    return owner, owner + 0, lambda: bytes(buffer(owner)), 0
+
+
+def cast_longer_than_newp_memory(item):
+    owner = newp(array(item), 2)
+    return owner, cast(array(item, 4), owner), lambda: bytes(buffer(owner)), 0
+
+
+def cast_of_an_exported_slice(item):
+    """The owner is a slice of an array of bytes, with an item's worth of them on either side."""
+    size = sizeof(item)
+    exporter = arrays.array("B", bytes(4 * size))
+    owner = from_buffer(array(CHAR), memoryview(exporter)[size : 3 * size])
+    return owner, cast(array(item, 4), owner), exporter.tobytes, size
+
+
+# Each makes an owner with room for two items, a view of it with room for four by its type, what tells the
+# bytes of the owner and its surroundings, and where the view starts among them.
+OWNERS = {each.__name__: each for each in [
+    pointer_into_newp_memory, cast_longer_than_newp_memory, cast_of_an_exported_slice,
+]}  # fmt: skip
+
+
+def every_form(item, initializer):
+    """Makes each value that a slice store of two items takes: list, iterator, array, bytes for chars."""
+    values = [initializer] * 2
+    forms = [lambda: values, lambda: iter(values), lambda: newp(array(item, 2), values)]
+    return forms + [lambda: initializer * 2] if item is CHAR else forms
+
+
+def store_past_the_owner(kind, owner_kind):
+    item, initializer = ITEM_KINDS[kind]
+    owner, view, surroundings, start = OWNERS[owner_kind](item)
+    rows = cast(array(array(item, 2), 2), view)
+    holder = cast(pointer(struct(("items", array(item, 4)))), view)
+    # The view itself, a slice of it, the member of a struct over it, and an item met by iteration.
+    slices = [(view, slice(1, 3)), (view, slice(2, 4)), (view[0:4], slice(1, 3)), (holder.items, slice(1, 3))]
+    slices.append((list(rows)[1], slice(0, 2)))
+    before = surroundings()
+    for form in every_form(item, initializer):
+        for target, key in slices:
+            pytest.raises(IndexError, operator.setitem, target, key, form())
+    row = [initializer] * 2
+    pytest.raises(IndexError, operator.setitem, rows, 1, row)
+    pytest.raises(IndexError, operator.setitem, rows, slice(1, 2), [row])
+    pytest.raises(IndexError, setattr, holder, "items", row * 2)
+    if item.kind != "primitive":  # a single value stays the caller's risk
+        records = [new(item, initializer)[0]] if item.kind in ("struct", "union") else []
+        for value in [initializer, *records]:
+            pytest.raises(IndexError, operator.setitem, view, 2, value)
+    assert surroundings() == before
+
+    written = bytes(buffer(newp(array(item, 2), [initializer] * 2)))
+    for form in every_form(item, initializer):
+        view[0:2] = form()
+        assert surroundings() == before[:start] + written + before[start + len(written) :]
+
+
+@pytest.mark.parametrize("owner_kind", OWNERS)
+@pytest.mark.parametrize("kind", ITEM_KINDS)
+def test_store_into_an_aggregate_stops_at_the_owners_end(kind, owner_kind):
+    run_isolated("store_past_the_owner", kind, owner_kind)
 
 
 @isolated

@@ -90,6 +90,28 @@ def test_buffer_sizes():
     assert [len(bytes(buffer(*case))) for case in cases] == [16, 5, 16, 4, 12, 0, 12, 16, 0]
 
 
+PAIR = struct(("n", INT), ("w", array(CHAR, 4)))
+
+
+@pytest.mark.parametrize("item, initializer", [
+    (array(array(INT, 2), 2), [[1, 2], [3, 4]]),
+    (PAIR, [7, b"wxyz"]),
+    (PAIR, {"n": 7, "w": b"wxyz"}),
+    (struct(("pairs", array(POINT, 2))), [[[1, 2], {"y": 4}]]),
+    (struct(("n", INT), ("u", UNION)), [7, [8]]),
+])  # fmt: skip
+def test_store_that_would_pass_the_end_writes_nothing(item, initializer):
+    size = sizeof(item)
+    exporter = arrays.array("B", bytes(2 * size))
+    owner = from_buffer(CHARS, memoryview(exporter)[:-1])
+    items = cast(array(item, 2), owner)
+    pytest.raises(IndexError, items.__setitem__, 1, initializer)
+    pytest.raises(IndexError, items.__setitem__, slice(0, 2), [initializer] * 2)
+    assert exporter.tobytes() == bytes(2 * size)
+    items[0:1] = [initializer]
+    assert exporter.tobytes() == bytes(buffer(new(item, initializer))) + bytes(size)
+
+
 BYTES = buffer(INTS, 4)
 RAW_STRING = "TypeError: from_buffer() cannot return the address of the raw string within a bytes*"
 
