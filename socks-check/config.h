@@ -8,6 +8,7 @@
 
 #include "socks-check/local_networks.h"
 #include "socks-check/network_rule.h"
+#include "socks-check/pair_value.h"
 
 namespace socks {
 
@@ -16,17 +17,13 @@ using LineNumber = unsigned long;
 
 enum class ServerType { unset = 0, socks4 = 4, socks5 = 5 };
 
-// A value as written, and as output may show it: with asterisks where its line shows a password.
-struct PairValue {
-    std::string text;
-    std::string shown;
-};
-
 struct ServerBlock {
     LineNumber line = 0;
     std::optional<PairValue> server;
     std::uint32_t port = 0;
     ServerType type = ServerType::unset;
+    bool port_secret = false;  // read from a secret value
+    bool type_secret = false;
     std::optional<PairValue> default_user;
     std::optional<PairValue> default_pass;
     std::forward_list<NetworkRule> reaches;

@@ -44,11 +44,12 @@ std::vector<std::string_view> LineReader::words() const {
     return words;
 }
 
-std::string LineReader::censored(std::string_view part) const {
+PairValue LineReader::value(std::string_view part) const {
     const auto offset = static_cast<std::size_t>(part.data() - text_.data());
     const std::optional<std::size_t> secret = password_start();
-    if (!secret || *secret >= offset + part.size()) return std::string{part};
-    return std::string{part.substr(0, std::max(*secret, offset) - offset)} + "********";
+    if (!secret || *secret >= offset + part.size()) return {std::string{part}, std::string{part}};
+    const std::string_view visible = part.substr(0, std::max(*secret, offset) - offset);
+    return {std::string{part}, std::string{visible} + std::string{hidden_mark}, true};
 }
 
 // The cut may fall inside a password, or inside its key.

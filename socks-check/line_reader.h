@@ -24,8 +24,9 @@ public:
     // The words ahead of any comment.
     std::vector<std::string_view> words() const;
 
-    // The text or one of its words as a message may quote it: with asterisks in place of a password.
-    std::string censored(std::string_view part) const;
+    // The text or one of its words, and as output may quote it: with the mark in place of a password.
+    PairValue value(std::string_view part) const;
+    std::string censored(std::string_view part) const { return value(part).shown; }
 
 private:
     void remember_cut_piece();

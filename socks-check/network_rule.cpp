@@ -43,17 +43,17 @@ SpecResult parse_ports(const std::string& start_text, const std::string& end_tex
 
 }  // namespace
 
-SpecResult parse_network_spec(std::string_view text, NetworkRule& rule) {
-    const SpecPieces pieces = split_spec(text.substr(0, max_spec_size));
+SpecResult parse_network_spec(const PairValue& text, NetworkRule& rule) {
+    const SpecPieces pieces = split_spec(std::string_view{text.text}.substr(0, max_spec_size));
     if (!pieces.address.text || !pieces.netmask.text) return SpecResult::malformed;
-    write_log(LogLevel::debug, "New network entry for %.*s going to 0x%08" PRIxPTR "\n",
-              static_cast<int>(text.size()), text.data(), reinterpret_cast<std::uintptr_t>(&rule));
+    write_log(LogLevel::debug, "New network entry for %s going to 0x%08" PRIxPTR "\n", text.shown.c_str(),
+              reinterpret_cast<std::uintptr_t>(&rule));
 
     const auto address = parse_address(*pieces.address.text);
     if (!address) return SpecResult::bad_address;
     const auto netmask = parse_address(*pieces.netmask.text);
     if (!netmask) return SpecResult::bad_netmask;
-    rule = {*address, *netmask};
+    rule = {.address = *address, .netmask = *netmask, .secret = text.secret};
     if ((*address & *netmask) != *address) return SpecResult::address_outside_netmask;
 
     const auto& start = pieces.start_port.text;

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 #include "socks-check/address.h"
+#include "socks-check/pair_value.h"
 
 namespace socks {
 
@@ -17,10 +18,17 @@ struct NetworkRule {
     Address netmask = 0;
     std::uint32_t start_port = 0;
     std::uint32_t end_port = 0;
+    bool secret = false;  // read from a secret value
 
     bool has_ports() const { return start_port != 0; }
     bool holds_address(Address other) const { return ((other ^ address) & netmask) == 0; }
     bool holds_port(long port) const { return !has_ports() || (start_port <= port && port <= end_port); }
+
+    // Its figures as output may show them.
+    std::string shown_address() const { return shown_figure(dotted(address), secret); }
+    std::string shown_netmask() const { return shown_figure(dotted(netmask), secret); }
+    std::string shown_start_port() const { return shown_figure(std::to_string(start_port), secret); }
+    std::string shown_end_port() const { return shown_figure(std::to_string(end_port), secret); }
 };
 
 enum class SpecResult {
@@ -34,7 +42,7 @@ enum class SpecResult {
     ports_reversed,
 };
 
-// After a fault, `rule` holds what was read up to it, for the message.
-SpecResult parse_network_spec(std::string_view text, NetworkRule& rule);
+// After a fault, `rule` holds what was read up to it, for the message. The rule is secret if the text is.
+SpecResult parse_network_spec(const PairValue& text, NetworkRule& rule);
 
 }  // namespace socks

@@ -90,8 +90,7 @@ private:
     }
 
     void read_pair(std::string_view key, std::string_view value) {
-        const PairValue pair_value{std::string{value}, line_.censored(value)};
-        if (apply_pair(config_, current_block(), line_.number(), key, pair_value)) return;
+        if (apply_pair(config_, current_block(), line_.number(), key, line_.value(value))) return;
         write_log(LogLevel::error,
                   "Invalid pair type (%s) specified on line %lu in configuration file, \"%s\"\n",
                   line_.censored(key).c_str(), line_.number(), line_.censored(line_.text()).c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "socks-check/route.h"
 #include "socks-check/split.h"
@@ -16,7 +17,7 @@ void print_error(const std::string& message) {
 }
 
 void print_network(const NetworkRule& rule) {
-    std::printf("Network: %15s NetMask: %15s", dotted(rule.address).c_str(), dotted(rule.netmask).c_str());
+    std::printf("Network: %15s NetMask: %15s", rule.shown_address().c_str(), rule.shown_netmask().c_str());
 }
 
 void print_server(const SocksConfig& config, const ServerBlock& block) {
@@ -24,9 +25,10 @@ void print_server(const SocksConfig& config, const ServerBlock& block) {
         std::puts("Server:       ERROR! None specified");
         return;
     }
-    const auto address = lookup_host_address(block.server->text, Announce::no, AllowLookup::yes);
-    std::printf("Server:       %s (%s)\n", block.server->shown.c_str(),
-                address ? dotted(*address).c_str() : "Invalid!");
+    const PairValue& server = *block.server;
+    const auto address = lookup_host_address(server.text, Announce::no, AllowLookup::yes);
+    const std::string found = address ? dotted(*address) : "Invalid!";
+    std::printf("Server:       %s (%s)\n", server.shown.c_str(), shown_figure(found, server.secret).c_str());
     if (address && address_is_remote(config, *address)) {
         print_error("Server is not on a network specified as local");
     }
@@ -58,15 +60,18 @@ void print_reaches(const ServerBlock& path) {
     for (const NetworkRule& rule : path.reaches) {
         print_network(rule);
         std::putchar(' ');
-        if (rule.has_ports()) std::printf("Ports: %5u - %5u", rule.start_port, rule.end_port);
+        if (rule.has_ports()) {
+            std::printf("Ports: %5s - %5s", rule.shown_start_port().c_str(), rule.shown_end_port().c_str());
+        }
         std::putchar('\n');
     }
 }
 
 void print_server_block(const SocksConfig& config, const ServerBlock& block) {
     print_server(config, block);
-    std::printf("Port:         %u\n", block.port);
-    std::printf("SOCKS type:   %d\n", static_cast<int>(block.type));
+    std::printf("Port:         %s\n", shown_figure(std::to_string(block.port), block.port_secret).c_str());
+    const std::string type = std::to_string(static_cast<int>(block.type));
+    std::printf("SOCKS type:   %s\n", shown_figure(type, block.type_secret).c_str());
     print_credentials(block);
     if (!block.is_default()) {
         print_reaches(block);

@@ -9,8 +9,8 @@ bool reaches(const ServerBlock& path, Address address, long port) {
     write_log(LogLevel::debug, "Checking SOCKS server %s\n",
               path.server ? path.server->shown.c_str() : "(No Address)");
     for (const NetworkRule& rule : path.reaches) {
-        write_log(LogLevel::debug, "Server can reach %s/%s\n", dotted(rule.address).c_str(),
-                  dotted(rule.netmask).c_str());
+        write_log(LogLevel::debug, "Server can reach %s/%s\n", rule.shown_address().c_str(),
+                  rule.shown_netmask().c_str());
         if (rule.holds_address(address) && rule.holds_port(port)) {
             write_log(LogLevel::debug, "This server can reach target\n");
             return true;

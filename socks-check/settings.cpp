@@ -50,7 +50,7 @@ std::optional<NetworkRule> read_network(const PairValue& text, LineNumber line,
         write_log(LogLevel::error, format, text.shown.c_str(), line);
     };
     NetworkRule rule;
-    switch (parse_network_spec(text.text, rule)) {
+    switch (parse_network_spec(text, rule)) {
         case SpecResult::valid: return rule;
         case SpecResult::malformed: complain(messages.malformed); break;
         case SpecResult::bad_address: complain(messages.bad_address); break;
@@ -59,9 +59,9 @@ std::optional<NetworkRule> read_network(const PairValue& text, LineNumber line,
         case SpecResult::bad_end_port: complain(messages.bad_end_port); break;
         case SpecResult::ports_reversed: complain(messages.ports_reversed); break;
         case SpecResult::address_outside_netmask:
-            write_log(LogLevel::error, "IP (%s) & ", dotted(rule.address).c_str());
+            write_log(LogLevel::error, "IP (%s) & ", rule.shown_address().c_str());
             write_log(LogLevel::error, "SUBNET (%s) != IP on line %lu in configuration file, ignored\n",
-                      dotted(rule.netmask).c_str(), line);
+                      rule.shown_netmask().c_str(), line);
             break;
     }
     return std::nullopt;
@@ -76,6 +76,7 @@ void store_port(ServerBlock& block, const PairValue& value, LineNumber line) {
     const long port = leading_number(value.text);
     if (is_port(port)) {
         block.port = static_cast<std::uint32_t>(port);
+        block.port_secret = value.secret;
         return;
     }
     write_log(LogLevel::error,
@@ -87,6 +88,7 @@ void store_type(ServerBlock& block, const PairValue& value, LineNumber line) {
     const long version = leading_number(value.text);
     if (version == 4 || version == 5) {
         block.type = static_cast<ServerType>(version);
+        block.type_secret = value.secret;
         return;
     }
     write_log(LogLevel::error,
