@@ -26,7 +26,9 @@ void print_server(const SocksConfig& config, const ServerBlock& block) {
         return;
     }
     const PairValue& server = *block.server;
-    const auto address = lookup_host_address(server.text, Announce::no, AllowLookup::yes);
+    // A secret must not travel to a name server either; an address needs none.
+    const AllowLookup lookup = server.secret ? AllowLookup::no : AllowLookup::yes;
+    const auto address = lookup_host_address(server.text, Announce::no, lookup);
     const std::string found = address ? dotted(*address) : "Invalid!";
     std::printf("Server:       %s (%s)\n", server.shown.c_str(), shown_figure(found, server.secret).c_str());
     if (address && address_is_remote(config, *address)) {

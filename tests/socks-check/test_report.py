@@ -1,10 +1,13 @@
 """The report of grelby-validateconf and the routes that it finds. No host here needs a name server."""
 
+import shutil
 import subprocess
+import tempfile
+from pathlib import Path
 
 import pytest
 
-from tests.harness import ROOT, run_program
+from tests.harness import BUILD, ROOT, run, run_program
 
 OFFICE = (ROOT / "examples" / "grelby.conf").read_text()
 
@@ -114,3 +117,21 @@ FINDINGS = {
 @pytest.mark.parametrize("lines", FINDINGS)
 def test_finding_follows_its_subject(lines):
     assert FINDINGS[lines] in report(f"path {{\n{lines}\n}}")
+
+
+def asks_name_service(text):
+    """Whether the run asks the C library's name service, which reads its configuration on the first question."""
+    with tempfile.TemporaryDirectory() as folder:
+        trace = Path(folder, "trace")
+        program = [BUILD / "bin" / "grelby-validateconf", "-f", "/dev/stdin"]
+        run([shutil.which("strace"), "-f", "-qq", "-e", "trace=openat", "-o", trace, *program], input=text)
+        return "/etc/nsswitch.conf" in trace.read_text()
+
+
+def test_secret_server_name_is_not_looked_up():
+    assert asks_name_service("server = localhost")
+    assert not asks_name_service("server = default_passlocalhost")
+    # What follows a long password is secret too; an address is still checked, without a lookup.
+    secret_address = "default_pass = " + "x" * (8191 - 15) + " server = 10.0.0.1"
+    assert not asks_name_service(secret_address)
+    assert "Server:       ******** (********)\nError: Server is not on a network" in report(secret_address)
