@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace socks {
 
@@ -19,7 +20,7 @@ struct PairValue {
 
 // A figure read from a value, as output may show it.
 inline std::string shown_figure(std::string figure, bool secret) {
-    return secret ? std::string{hidden_mark} : figure;
+    return secret ? std::string{hidden_mark} : std::move(figure);
 }
 
 }  // namespace socks
