@@ -124,7 +124,10 @@ def asks_name_service(text):
     with tempfile.TemporaryDirectory() as folder:
         trace = Path(folder, "trace")
         program = [BUILD / "bin" / "grelby-validateconf", "-f", "/dev/stdin"]
-        run([shutil.which("strace"), "-f", "-qq", "-e", "trace=openat", "-o", trace, *program], input=text)
+        # The leak checker cannot work in a traced process.
+        no_leak_check = {"ASAN_OPTIONS": "abort_on_error=1:detect_leaks=0"}
+        tracer = [shutil.which("strace"), "-f", "-qq", "-e", "trace=openat", "-o", trace]
+        assert run([*tracer, *program], input=text, env=no_leak_check).returncode == 0
         return "/etc/nsswitch.conf" in trace.read_text()
 
 
