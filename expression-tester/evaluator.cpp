@@ -20,10 +20,6 @@ struct Quoted {
     const char* text;
 };
 
-// Deeper groups are refused rather than read. Groups wait on a stack of their own, not the C stack, so the
-// limit and every answer are the same whatever the stack limit.
-constexpr std::size_t max_group_depth = 1000;
-
 // Up to this many words are read by their number rather than by precedence.
 constexpr std::size_t max_counted_words = 4;
 
@@ -149,7 +145,7 @@ private:
 
     // Reads a term a turn. A group whose words form a full expression interrupts the expression around it,
     // which waits on `enclosing` rather than the C stack until the group's ")", and then takes the group's
-    // value as its term.
+    // value as its term. So groups of any depth that fits in an argument list are read, at any stack limit.
     bool eval_expression(bool inverted) {
         std::vector<Expression> enclosing;
         Expression expression{.inverted = inverted};
@@ -157,7 +153,7 @@ private:
             expression.term_negated = accept_negations();
             bool primary = false;
             if (accept("(")) {
-                const Counted inside = open_group(enclosing.size());
+                const Counted inside = open_group();
                 if (!inside.value) {
                     enclosing.push_back(expression);
                     expression = Expression{.inverted = inside.inverted};
@@ -192,10 +188,9 @@ private:
         return accept("-o");
     }
 
-    // After a "(", within `depth` other groups: the rule for the words up to its ")".
-    Counted open_group(std::size_t depth) {
+    // After a "(": the rule for the words up to its ")".
+    Counted open_group() {
         require_word();
-        if (depth >= max_group_depth) syntax_error_exit("parentheses nested too deeply");
         return eval_by_count(group_size());
     }
 

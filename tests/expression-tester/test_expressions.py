@@ -106,29 +106,31 @@ def test_charset_aliases_choose_the_marks(tmp_path, aliases, linked, quoted):
 
 
 LIBC = ctypes.CDLL(None, use_errno=True)
-TOO_DEEP = (2, "test: parentheses nested too deeply\n")
 
 
 def test_huge_expressions_end_without_a_signal():
     assert outcome(*["("] * 500, "a", "=", "a", *[")"] * 500) == (0, "")
-    assert outcome(*["("] * 100_000, "x", *[")"] * 100_000) == TOO_DEEP
-    assert outcome("(", "x", *["-a", "(", ")"] * 50_000) == TOO_DEEP
+    # The innermost "( ( x" is read as three words, whose second must be a binary operator.
+    assert outcome(*["("] * 100_000, "x", *[")"] * 100_000) == (2, "test: (: binary operator expected\n")
+    assert outcome("(", "x", *["-a", "(", ")"] * 50_000) == (2, "test: ')' expected\n")
     assert outcome(*["!"] * 100_001, "x") == (1, "")
     assert outcome(*["(", "x", ")", "-a"] * 30_000, "x") == (0, "")
 
 
-def grouped(answer):
-    """The answer to k nested groups: the grammar's while they are few enough."""
-    return lambda k: answer(k) if k <= 1000 else TOO_DEEP
-
-
 # Lists of k repeated pieces, what the grammar makes of them, and the environment that they run in.
 SHAPES = {
-    "closed groups": (lambda k: ["("] * k + ["a", "=", "a"] + [")"] * k, grouped(lambda k: (0, ""))),
-    "unclosed groups": (lambda k: ["("] * k + ["a", "=", "a"], grouped(lambda k: (2, "test: ')' expected\n"))),
-    "negated groups": (lambda k: ["(", "!"] * k + ["a", "=", "b"] + [")"] * k, grouped(lambda k: (1 - k % 2, ""))),
-    "groups in conjunctions": (lambda k: ["(", "x", "-a"] * k + ["x"] + [")"] * k, grouped(lambda k: (0, ""))),
-    "groups in disjunctions": (lambda k: ["", "-o", "("] * k + ["x"] + [")"] * k, grouped(lambda k: (0, ""))),
+    "closed groups": (lambda k: ["("] * k + ["a", "=", "a"] + [")"] * k, lambda k: (0, "")),
+    "groups around connectives": (lambda k: ["("] * k + ["x", "-a", "y", "-o", "", "-a", "z"] + [")"] * k,
+                                  lambda k: (0, "")),
+    "unclosed groups": (lambda k: ["("] * k + ["a", "=", "a"], lambda k: (2, "test: ')' expected\n")),
+    "groups closed by another word": (lambda k: ["("] * k + ["a", "=", "a", "]"] + [")"] * (k - 1),
+                                      lambda k: (2, "test: ')' expected, found ]\n")),
+    "negated groups": (lambda k: ["(", "!"] * k + ["a", "=", "b"] + [")"] * k, lambda k: (1 - k % 2, "")),
+    "groups followed by -o": (lambda k: ["("] * k + ["a", "=", "b"] + [")", "-o", "x"] * k, lambda k: (0, "")),
+    "negated groups followed by -o": (lambda k: ["(", "!"] * k + ["a", "=", "a"] + [")", "-o", ""] * k,
+                                      lambda k: (k % 2, "")),
+    "groups in conjunctions": (lambda k: ["(", "x", "-a"] * k + ["x"] + [")"] * k, lambda k: (0, "")),
+    "groups in disjunctions": (lambda k: ["", "-o", "("] * k + ["x"] + [")"] * k, lambda k: (0, "")),
     "negations": (lambda k: ["!"] * k + ["x"], lambda k: (k % 2, "")),
     "conjunctions": (lambda k: ["x", "-a"] * k + [""], lambda k: (1, "")),
     "disjunctions": (lambda k: ["", "-o"] * k + ["x"], lambda k: (0, "")),
@@ -179,13 +181,21 @@ def size_of_environment(env):
 
 
 def repetitions_that_fit(shape, room):
-    """The most repetitions whose words and pointers fit in `room` bytes, with no word longer than the kernel takes."""
+    """The most repetitions whose words and pointers fit in `room` bytes, with no word longer than the kernel takes.
+
+    Each repetition adds the same bytes, so two sizes give the count that fits by size alone; only a shape whose
+    words grow needs a search below it, and its lists are short.
+    """
 
     def fits(k):
         words = shape(k)
         return size_of_arguments(words) <= room and max(map(len, words)) <= LONGEST_WORD
 
-    fitting, too_many = 0, room  # each repetition adds at least a byte
+    once, twice = size_of_arguments(shape(1)), size_of_arguments(shape(2))
+    by_size = max(0, 1 + (room - once) // (twice - once))
+    if fits(by_size):
+        return by_size
+    fitting, too_many = 0, by_size
     while too_many - fitting > 1:
         middle = (fitting + too_many) // 2
         fitting, too_many = (middle, too_many) if fits(middle) else (fitting, middle)
@@ -242,19 +252,29 @@ def at_the_edge(launchers, words, env, limit):
     return env | {"PADDING": "x" * fitting}
 
 
+SMALL_STACKS = [64 << 10, 128 << 10, 256 << 10]
+
+
 @pytest.mark.parametrize("shape", SHAPES)
-@pytest.mark.parametrize("stack_kib", [64, 128, 256, None], ids=["64K", "128K", "256K", "default"])
-def test_answers_hold_at_any_stack_limit(stack_kib, shape, locales, launchers):
+@pytest.mark.parametrize(
+    "stack_limit", [*SMALL_STACKS, None, resource.RLIM_INFINITY], ids=["64K", "128K", "256K", "default", "unlimited"]
+)
+def test_answers_hold_at_any_stack_limit(stack_limit, shape, locales, launchers):
     words_for, answer, *environment = SHAPES[shape]
     env = {name: value.format(locales=locales) for name, value in (environment or [{}])[0].items()}
-    limit = stack_kib << 10 if stack_kib else resource.getrlimit(resource.RLIMIT_STACK)[0]
-    lower = with_stack_limit(limit) if stack_kib else None
+    hard_limit = resource.getrlimit(resource.RLIMIT_STACK)[1]
+    if stack_limit == resource.RLIM_INFINITY and hard_limit != stack_limit:
+        pytest.skip("the hard stack limit keeps the stack from being unlimited")
+    lower = with_stack_limit(stack_limit) if stack_limit else None
+    limit = stack_limit or resource.getrlimit(resource.RLIMIT_STACK)[0]
     largest = repetitions_that_fit(words_for, argument_room(limit) - size_of_environment(env))
     for k in sorted({1000, 1001, largest}):
         if k > largest:
             continue
         words = words_for(k)
-        if SANITIZED or not lower:  # The sanitizers need more of the stack to start than a plain program.
+        # Only a small stack can be filled up to where a program just starts, and the sanitizers need more of
+        # it to start than a plain program.
+        if SANITIZED or stack_limit not in SMALL_STACKS:
             assert outcome(*words, preexec_fn=lower, env=env) == answer(k), k
         else:
             edge = at_the_edge(launchers, words, {"LC_ALL": "C", "PATH": os.defpath} | env, limit)
