@@ -206,7 +206,7 @@ ADDR_NO_RANDOMIZE = 0x0040000
 
 
 def with_stack_limit(limit):
-    """Lowers the stack limit, and places the stack at the same address each run, so that the stack left
+    """Sets the stack limit, and places the stack at the same address each run, so that the stack left
     beside the arguments is the same each time and a program that needs more fails every time, not by chance."""
 
     def lower():
