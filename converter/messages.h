@@ -75,4 +75,13 @@ inline const MessageType1 characterNotEncodable{
 
 }  // namespace XmlOutputHandlerMessages
 
+// The parser's own messages about files, now that we open them for it.
+namespace FileStorageMessages {
+
+inline const MessageType2 cannotOpen{MessageType::error, &appModule, 130, "cannot open %1 (%2)"};
+inline const MessageType2 cannotFind{MessageType::error, &appModule, 131, "cannot find %1; tried %2"};
+inline const MessageType2 cannotRead{MessageType::error, &appModule, 132, "error reading %1 (%2)"};
+
+}  // namespace FileStorageMessages
+
 }  // namespace OpenSP

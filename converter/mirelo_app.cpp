@@ -15,8 +15,16 @@ namespace {
 // The library's own -x moves to this key, which no letter has, and keeps its long name.
 constexpr char libraryOptionX = '\xff';
 
-// Where the library looks for catalogs when the environment names none.
-constexpr const char* defaultCatalogs = "/etc/sgml/catalog";
+// The folders or files that a variable lists, or what the library takes when it is not set.
+std::vector<std::string> listIn(const char* variable, const char* fallback) {
+    const char* listed = std::getenv(variable);
+    std::vector<std::string> items;
+    std::istringstream list{listed ? listed : fallback};
+    for (std::string item; std::getline(list, item, PATH_SEPARATOR);) {
+        if (!item.empty()) items.push_back(item);
+    }
+    return items;
+}
 
 struct OwnOption {
     char letter;
@@ -50,18 +58,26 @@ void MireloApp::processOption(AppChar option, const AppChar* argument) {
         case 'l': settings_.dtdLocation = argument; return;
         case 'x': return setOutputOption(argument);
         case libraryOptionX: return ParserApp::processOption('x', argument);
-        case 'c': catalogs_.emplace_back(argument); break;
-        case 'C': documentsAreCatalogs_ = true; break;
+        case 'c': catalogs_.push_back(argument); break;
+        case 'D': searchDirectories_.push_back(argument); break;
+        case 'R': restrictFileReading_ = true; break;
         default: break;
     }
     ParserApp::processOption(option, argument);
+}
+
+// Before the document is named: with -C, naming it reads catalogs already.
+int MireloApp::processArguments(int argc, AppChar** files) {
+    entityManager() = makeEntityManager(inputSettings(), *this, internalCharsetIsDocCharset_, protectedFiles_);
+    return ParserApp::processArguments(argc, files);
 }
 
 int MireloApp::processSysid(const StringC& systemId) {
     if (settings_.options.comment) options_.eventsWanted.addCommentDecls();
     if (settings_.options.cdata) options_.eventsWanted.addMarkedSections();
     if (encodingRefused_) return EXIT_FAILURE;
-    if (settings_.options.writesFiles()) protectInputs(systemId);
+    // The parser's storage adds every input as it opens it, but not the file behind standard output.
+    if (settings_.options.writesFiles()) protectedFiles_.addDescriptor(STDOUT_FILENO);
     try {
         const int status = ParserApp::processSysid(systemId);
         return host_.failed() ? EXIT_FAILURE : status;
@@ -104,17 +120,20 @@ void MireloApp::setOutputOption(std::string_view name) {
     }
 }
 
-// The handler hears of every other input, but not of these.
-void MireloApp::protectInputs(const StringC& document) {
-    protectedFiles_.addSystemId(document);
-    protectedFiles_.addDescriptor(STDOUT_FILENO);
-    if (documentsAreCatalogs_) protectedFiles_.addCatalog(document);
-    protectedFiles_.addCatalogBeside(document);
-    for (const std::string& catalog : catalogs_) protectedFiles_.addCatalog(convertInput(catalog.c_str()));
-
-    const char* listed = std::getenv("SGML_CATALOG_FILES");
-    std::istringstream list{listed ? listed : defaultCatalogs};
-    for (std::string catalog; std::getline(list, catalog, PATH_SEPARATOR);) {
-        protectedFiles_.addCatalog(convertInput(catalog.c_str()));
+// As the library sets up its own entity manager: the command line first, then the environment.
+InputSettings MireloApp::inputSettings() {
+    InputSettings settings;
+    settings.files.restricted = restrictFileReading_;
+    for (const AppChar* directory : searchDirectories_) {
+        settings.files.searchDirectories.push_back(convertInput(directory));
     }
+    for (const std::string& directory : listIn("SGML_SEARCH_PATH", SGML_SEARCH_PATH_DEFAULT)) {
+        settings.files.searchDirectories.push_back(convertInput(directory.c_str()));
+    }
+    for (const AppChar* catalog : catalogs_) settings.catalogs.push_back(convertInput(catalog));
+    settings.requiredCatalogs = catalogs_.size();
+    for (const std::string& catalog : listIn("SGML_CATALOG_FILES", SGML_CATALOG_FILES_DEFAULT)) {
+        settings.catalogs.push_back(convertInput(catalog.c_str()));
+    }
+    return settings;
 }

@@ -1,6 +1,7 @@
 // The converter's command line, on top of the parser library's.
 #pragma once
 
+#include "converter/entity_manager.h"
 #include "converter/xml_encoding.h"
 #include "converter/xml_output_event_handler.h"
 
@@ -9,19 +10,21 @@ public:
     MireloApp();
 
     void processOption(AppChar option, const AppChar* argument) override;
+    int processArguments(int argc, AppChar** files) override;
     int processSysid(const OpenSP::StringC& systemId) override;
     OpenSP::ErrorCountEventHandler* makeEventHandler() override;
 
 private:
     void setEncoding(const AppChar* name);
     void setOutputOption(std::string_view name);
-    void protectInputs(const OpenSP::StringC& document);
+    OpenSP::InputSettings inputSettings();
 
     std::unique_ptr<OpenSP::XmlEncoding> encoding_;
     bool encodingRefused_ = false;
     OpenSP::OutputSettings settings_;
-    std::vector<std::string> catalogs_;
-    bool documentsAreCatalogs_ = false;
+    std::vector<const AppChar*> catalogs_;
+    std::vector<const AppChar*> searchDirectories_;
+    bool restrictFileReading_ = false;
     OpenSP::Host host_{*this};
     OpenSP::ProtectedFiles protectedFiles_{host_};
 };

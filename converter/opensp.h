@@ -13,6 +13,7 @@
 #include <OpenSP/MessageArg.h>
 #include <OpenSP/MessageModule.h>
 #include <OpenSP/ParserApp.h>
+#include <OpenSP/PosixStorage.h>
 #include <OpenSP/StorageManager.h>
 
 #include <algorithm>

@@ -1,23 +1,22 @@
-// Finds the files behind system identifiers without reading from them, catalogs apart.
+// Finds the files behind system identifiers without reading from them.
 #include "converter/protected_files.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "converter/catalogs.h"
 
 namespace OpenSP {
-namespace {
 
-bool isFile(const StorageObjectSpec& storage) {
-    return std::string_view{storage.storageManager->type()} == "OSFILE";
+void ProtectedFiles::addMissing(const std::string& path) {
+    missingPaths_.insert(resolvePath(path));
 }
 
-}  // namespace
+void ProtectedFiles::addCatalogRead(const std::string& path, std::string_view text) {
+    for (const std::string& named : catalogsNamedIn(path, text)) addPath(named);
+}
 
 void ProtectedFiles::addSystemId(const StringC& systemId) {
     if (ParsedSystemId parts; parse(systemId, parts)) addParts(parts);
@@ -48,23 +47,6 @@ void ProtectedFiles::addDescriptor(int descriptor) {
     add(FileId::of(descriptor));
 }
 
-void ProtectedFiles::addCatalog(const StringC& systemId) {
-    ParsedSystemId parts;
-    if (!parse(systemId, parts)) return;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (isFile(parts[i])) addCatalogFile(pathOf(parts[i]));
-    }
-}
-
-void ProtectedFiles::addCatalogBeside(const StringC& document) {
-    ParsedSystemId parts;
-    if (!parse(document, parts)) return;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (!isFile(parts[i])) continue;
-        addCatalogFile(std::filesystem::path{pathOf(parts[i])}.replace_filename("catalog"));
-    }
-}
-
 bool ProtectedFiles::includes(const std::string& path) const {
     const std::optional<FileId> file = FileId::of(path);
     return file ? files_.contains(*file) : missingPaths_.contains(resolvePath(path));
@@ -90,25 +72,16 @@ void ProtectedFiles::addFile(const StorageObjectSpec& file) {
     const std::string path = pathOf(file);
     if (::access(path.c_str(), F_OK) == 0) return add(FileId::of(path));
 
-    missingPaths_.insert(resolvePath(path));
+    // Our file storage records whatever the search finds, and each name where it found nothing.
     NullMessenger quiet;
     StringC found;
     const std::unique_ptr<StorageObject> storage{
         file.storageManager->makeStorageObject(file.specId, file.baseId, file.search, false, quiet, found)};
-    if (storage) add(FileId::of(host_.encode(view(found))));
 }
 
-// Reading a catalog twice would not end when catalogs name each other.
-void ProtectedFiles::addCatalogFile(const std::string& path) {
-    const std::optional<FileId> file = FileId::of(path);
-    if (!file) {
-        missingPaths_.insert(resolvePath(path));
-        return;
-    }
-    if (!files_.insert(*file).second) return;
-    std::ifstream stream{path, std::ios::binary};
-    const std::string text{std::istreambuf_iterator<char>{stream}, {}};
-    for (const std::string& named : catalogsNamedIn(path, text)) addCatalogFile(named);
+void ProtectedFiles::addPath(const std::string& path) {
+    if (const std::optional<FileId> file = FileId::of(path)) return add(file);
+    addMissing(path);
 }
 
 void ProtectedFiles::add(std::optional<FileId> file) {

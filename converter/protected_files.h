@@ -1,4 +1,6 @@
-// The files that no output file may replace: the inputs of the run, and its standard output.
+// The files that no output file may replace: the inputs of the run, and its standard output. The parser's
+// file storage adds each file that it opens, and each name under which it looked for one in vain; the rest
+// is what the run may read without opening it now, such as a declared entity that is never used.
 #pragma once
 
 #include <set>
@@ -12,18 +14,20 @@ class ProtectedFiles {
 public:
     explicit ProtectedFiles(const Host& host) : host_{host} {}
 
+    // An input that the parser has opened.
+    void addDescriptor(int descriptor);
+    // A name that the parser tried, which would lead it to a file made there later.
+    void addMissing(const std::string& path);
+    // A catalog that the parser read. It reads the catalogs of a DELEGATE entry only when a public
+    // identifier calls for them, so those are protected by name.
+    void addCatalogRead(const std::string& path, std::string_view text);
+
     // Adds every local file that a formal system identifier names.
     void addSystemId(const StringC& systemId);
     void addSourceOf(const Location& location);
     void addEntity(const Entity& entity);
     // Whatever a declaration names may be read, by the parser or by us, and not only where it is used.
     void addDeclarationsOf(const Dtd& dtd);
-    void addDescriptor(int descriptor);
-
-    // Adds the catalogs that a formal system identifier names, and those that they name in turn.
-    void addCatalog(const StringC& systemId);
-    // The parser also reads a catalog beside the document.
-    void addCatalogBeside(const StringC& document);
 
     bool includes(const std::string& path) const;
 
@@ -31,7 +35,7 @@ private:
     bool parse(const StringC& systemId, ParsedSystemId& parts) const;
     void addParts(const ParsedSystemId& parts);
     void addFile(const StorageObjectSpec& file);
-    void addCatalogFile(const std::string& path);
+    void addPath(const std::string& path);
     void add(std::optional<FileId> file);
     std::string pathOf(const StorageObjectSpec& file) const;
 

@@ -1,0 +1,198 @@
+// Opens each input once, by a descriptor of our own, and records the file behind it.
+#include "converter/file_storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <OpenSP/SearchResultMessageArg.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "converter/messages.h"
+
+namespace OpenSP {
+namespace {
+
+namespace Messages = FileStorageMessages;
+namespace fs = std::filesystem;
+
+constexpr size_t defaultBlockSize = 8192;
+
+// The system's spelling of a name, which stops at a zero byte. The library's conversion adds one.
+std::string bytesOf(const CodingSystem& fileNames, const StringC& name) {
+    const String<char> bytes = fileNames.convertOut(name);
+    return std::string{bytes.data(), bytes.size() > 0 ? bytes.size() - 1 : 0};
+}
+
+bool isAbsolute(const StringC& name) {
+    return name.size() != 0 && name[0] == '/';
+}
+
+// Keeps what a descriptor that cannot seek has given, for as long as the parser may want it again.
+class FileStorageObject final : public StorageObject {
+public:
+    FileStorageObject(int descriptor, StringC name, bool mayRewind, std::function<void(std::string)> onText)
+        : descriptor_{descriptor}, name_{std::move(name)}, onText_{std::move(onText)} {
+        struct stat status;
+        const bool known = ::fstat(descriptor_, &status) == 0;
+        blockSize_ = known && status.st_blksize > 0 ? static_cast<size_t>(status.st_blksize) : defaultBlockSize;
+        canSeek_ = known && S_ISREG(status.st_mode);
+        saving_ = mayRewind && !canSeek_;
+    }
+    FileStorageObject(const FileStorageObject&) = delete;
+
+    ~FileStorageObject() override {
+        ::close(descriptor_);
+        if (onText_) onText_(std::move(text_));
+    }
+
+    Boolean read(char* buffer, size_t size, Messenger& messenger, size_t& count) override {
+        if (replayed_ < saved_.size()) {
+            count = saved_.copy(buffer, size, replayed_);
+            replayed_ += count;
+            if (!saving_ && replayed_ == saved_.size()) forgetSaved();
+            return keep(buffer, count);
+        }
+        ssize_t got;
+        do got = ::read(descriptor_, buffer, size);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) messenger.message(Messages::cannotRead, StringMessageArg{name_}, ErrnoMessageArg{errno});
+        if (got <= 0) return false;
+        count = static_cast<size_t>(got);
+        if (saving_) saved_.append(buffer, count);
+        replayed_ = saved_.size();
+        return keep(buffer, count);
+    }
+
+    Boolean rewind(Messenger& messenger) override {
+        text_.clear();
+        if (canSeek_) {
+            if (::lseek(descriptor_, 0, SEEK_SET) == 0) return true;
+            messenger.message(Messages::cannotRead, StringMessageArg{name_}, ErrnoMessageArg{errno});
+            return false;
+        }
+        if (!saving_) return false;
+        replayed_ = 0;
+        return true;
+    }
+
+    void willNotRewind() override {
+        saving_ = false;
+        if (replayed_ == saved_.size()) forgetSaved();
+    }
+
+    size_t getBlockSize() const override { return blockSize_; }
+
+private:
+    void forgetSaved() {
+        saved_.clear();
+        replayed_ = 0;
+    }
+
+    Boolean keep(const char* buffer, size_t count) {
+        if (onText_) text_.append(buffer, count);
+        return true;
+    }
+
+    int descriptor_;
+    StringC name_;
+    std::function<void(std::string)> onText_;
+    std::string text_;
+    size_t blockSize_;
+    bool canSeek_;
+    bool saving_;
+    std::string saved_;
+    size_t replayed_ = 0;
+};
+
+// Whether `inner` names `outer` or something below it, by spelling, once both are absolute.
+bool isBelow(const fs::path& inner, const fs::path& outer) {
+    const fs::path a = fs::absolute(inner).lexically_normal();
+    const fs::path b = fs::absolute(outer).lexically_normal();
+    const auto [end, ignored] = std::ranges::mismatch(b, a);
+    return end == b.end() || (std::next(end) == b.end() && end->empty());
+}
+
+}  // namespace
+
+FileStorageManager::FileStorageManager(Settings settings, const CharsetInfo& charset,
+                                       const CodingSystem& fileNames, ProtectedFiles& inputs)
+    : IdStorageManager{&charset},
+      settings_{std::move(settings)},
+      fileNames_{fileNames},
+      inputs_{inputs},
+      names_{"OSFILE", &charset, &fileNames, 1} {}
+
+StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, const StringC& baseId,
+                                                     Boolean search, Boolean mayRewind, Messenger& messenger,
+                                                     StringC& foundId) {
+    SearchResultMessageArg tried;
+    StringC lastTried;
+    int lastError = ENOENT;
+    for (StringC& candidate : candidates(specId, baseId, search)) {
+        if (!isReadable(candidate)) continue;
+        const std::string path = bytesOf(fileNames_, candidate);
+        const int descriptor =
+            path.find('\0') == std::string::npos ? ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC) : -1;
+        if (descriptor >= 0) {
+            inputs_.addDescriptor(descriptor);
+            foundId = candidate;
+            std::function<void(std::string)> onText;
+            if (catalogReadings_ > 0) {
+                onText = [&inputs = inputs_, path](std::string text) { inputs.addCatalogRead(path, text); };
+            }
+            return new FileStorageObject{descriptor, candidate, mayRewind != 0, std::move(onText)};
+        }
+        lastError = path.find('\0') == std::string::npos ? errno : EINVAL;
+        // The parser would take a file made here later for this input.
+        inputs_.addMissing(path);
+        lastTried = candidate;
+        tried.add(candidate, lastError);
+    }
+    // The input has no position yet, so the message is placed where it was called for.
+    ParentLocationMessenger placed{messenger};
+    if (tried.nTried() == 1) {
+        placed.message(Messages::cannotOpen, StringMessageArg{lastTried}, ErrnoMessageArg{lastError});
+    } else {
+        placed.message(Messages::cannotFind, StringMessageArg{specId}, tried);
+    }
+    return nullptr;
+}
+
+Boolean FileStorageManager::resolveRelative(const StringC& baseId, StringC& specId, Boolean search) const {
+    // The search begins from the base, so it must reach makeStorageObject.
+    if (search && !isAbsolute(specId)) return false;
+    return names_.resolveRelative(baseId, specId, false);
+}
+
+Boolean FileStorageManager::transformNeutral(StringC& id, Boolean fold, Messenger& messenger) const {
+    return names_.transformNeutral(id, fold, messenger);
+}
+
+std::vector<StringC> FileStorageManager::candidates(const StringC& specId, const StringC& baseId,
+                                                    bool search) const {
+    std::vector<StringC> names{specId};
+    if (isAbsolute(specId)) return names;
+    names_.resolveRelative(baseId, names.front(), false);
+    if (!search) return names;
+    for (const StringC& directory : settings_.searchDirectories) {
+        StringC name = directory;
+        if (name.size() != 0 && name[name.size() - 1] != '/') name += '/';
+        names.push_back(name += specId);
+    }
+    return names;
+}
+
+bool FileStorageManager::isReadable(const StringC& name) const {
+    if (!settings_.restricted) return true;
+    const fs::path path{bytesOf(fileNames_, name)};
+    if (std::ranges::find(path, "..") != path.end()) return false;
+    return std::ranges::any_of(settings_.searchDirectories, [&](const StringC& directory) {
+        return isBelow(path, bytesOf(fileNames_, directory));
+    });
+}
+
+}  // namespace OpenSP

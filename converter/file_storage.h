@@ -1,0 +1,56 @@
+// The parser's access to local files. Every file that it opens is recorded by what it is, at the moment
+// of opening, so that no output can replace an input whatever route led the parser to it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "converter/protected_files.h"
+
+namespace OpenSP {
+
+// Takes the place of the library's manager of the storage type "OSFILE", and finds files as it does:
+// a relative name from the folder of the file that names it, and then, where searching is asked for,
+// from each folder of the search path in turn.
+class FileStorageManager final : public IdStorageManager {
+public:
+    struct Settings {
+        std::vector<StringC> searchDirectories;
+        // Reads only below the search path, and by no name that holds "..".
+        bool restricted = false;
+    };
+
+    FileStorageManager(Settings settings, const CharsetInfo& charset, const CodingSystem& fileNames,
+                       ProtectedFiles& inputs);
+
+    StorageObject* makeStorageObject(const StringC& specId, const StringC& baseId, Boolean search,
+                                     Boolean mayRewind, Messenger& messenger, StringC& foundId) override;
+    const char* type() const override { return "OSFILE"; }
+    Boolean resolveRelative(const StringC& baseId, StringC& specId, Boolean search) const override;
+    Boolean transformNeutral(StringC& id, Boolean fold, Messenger& messenger) const override;
+
+    // Catalogs read meanwhile are handed to the inputs, which protect what they name as well.
+    class CatalogReading {
+    public:
+        explicit CatalogReading(FileStorageManager& storage) : storage_{storage} { ++storage_.catalogReadings_; }
+        CatalogReading(const CatalogReading&) = delete;
+        ~CatalogReading() { --storage_.catalogReadings_; }
+
+    private:
+        FileStorageManager& storage_;
+    };
+
+private:
+    std::vector<StringC> candidates(const StringC& specId, const StringC& baseId, bool search) const;
+    bool isReadable(const StringC& name) const;
+
+    Settings settings_;
+    const CodingSystem& fileNames_;
+    ProtectedFiles& inputs_;
+    // For the rules of names, which it applies without touching a file.
+    PosixStorageManager names_;
+    int catalogReadings_ = 0;
+};
+
+}  // namespace OpenSP
