@@ -19,8 +19,10 @@ char chooseQuoteChar(Chars text);
 // An XML entity has one text, while an SGML entity may convert differently at each reference. So the
 // first text is kept, and the operations that take one answer whether a reference would stand for it.
 //
-// Nothing is written before `write`: until the parser has finished, an input that it has yet to open,
-// such as the DTD of a subdocument, may have the name of an output file.
+// The text of an external entity is written as soon as the entity has ended, under a temporary name, so that
+// it does not wait in memory. Nothing takes the place of an existing file before `write`: until the parser
+// has finished, an input that it has yet to open, such as the DTD of a subdocument, may have the name of an
+// output file. No two outputs may lead to one file, whatever the links on their way.
 class EntityFiles {
 public:
     EntityFiles(OutputDirectory directory, const OutputOptionSet& options, const Host& host);
@@ -40,22 +42,36 @@ public:
 
     // Writes every file, once none of them is an input. A file that got no text stays empty.
     void write();
+    // For a run that cannot go on: nothing is written, and every earlier output stays as it was.
+    void abandon();
 
 private:
     struct DeclarationFile {
         std::string path;
+        std::filesystem::path destination;
         CharString xml;
+    };
+
+    // What is kept of a text to tell whether another is the same, without keeping it.
+    struct Digest {
+        size_t length;
+        size_t hash;
+        static Digest of(Chars xml);
+        bool operator==(const Digest&) const = default;
     };
 
     // Entities with the same system identifier share one.
     struct TextFile {
         std::filesystem::path source;
         std::string path;
-        std::optional<CharString> xml;
+        std::optional<Digest> text;
+        std::unique_ptr<StagedFile> staged;
     };
 
     DeclarationFile chooseDeclarationFile(std::string_view name);
     std::shared_ptr<TextFile> textFileAt(const std::string& path, Chars systemId);
+    // Ends the run if another output leads to the same file.
+    void refuseSecondWriter(const std::string& path, const std::filesystem::path& destination) const;
 
     OutputDirectory directory_;
     const OutputOptionSet& options_;
@@ -64,10 +80,9 @@ private:
     DeclarationFile internal_;
     std::map<CharString, CharString> internalTexts_;
     std::map<CharString, std::shared_ptr<TextFile>, std::less<>> textFilesByName_;
-    // Both lead to one file: a path that exists by what it is, and another by where it leads.
-    std::map<FileId, std::shared_ptr<TextFile>> textFilesById_;
-    std::map<std::filesystem::path, std::shared_ptr<TextFile>> textFilesByPath_;
+    std::map<std::filesystem::path, std::shared_ptr<TextFile>> textFilesByDestination_;
     std::vector<std::shared_ptr<TextFile>> textFiles_;  // In the order of first use.
+    bool abandoned_ = false;
 };
 
 }  // namespace OpenSP

@@ -29,7 +29,7 @@ public:
     // Writes a reference to a data entity whose converted text is `xml`, or failing that the text.
     void writeReference(Chars name, Chars xml, InternalForm form);
 
-    // For a conversion that ends early: the open files get the text that they have so far.
+    // For a conversion that ends with entities still open: each that can be is replaced by its reference.
     void cutShort();
 
     // While true, what has been written may still be taken back.

@@ -1,7 +1,6 @@
 // Turns system identifiers, which come from the document, into paths that are safe to write.
 #include "converter/output_directory.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -71,19 +70,28 @@ CharString OutputDirectory::referenceFromLocation(const std::string& path) const
     return pathToUrl(file.native());
 }
 
-void OutputDirectory::refuseInput(const std::string& path) const {
-    if (protectedFiles_.includes(path)) host_.fail(Messages::cannotOpenOutput, host_.decode(path));
+std::filesystem::path OutputDirectory::destinationOf(const std::string& path) const {
+    std::error_code error;
+    const std::filesystem::path resolved = resolvePath(path);
+    return resolved.empty() ? std::filesystem::absolute(path, error).lexically_normal() : resolved;
 }
 
-std::unique_ptr<OutputFile> OutputDirectory::create(const std::string& path) const {
-    const CharString name = host_.decode(path);
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (options_.overwrite ? O_TRUNC : O_EXCL);
-    const int descriptor = ::open(path.c_str(), flags, DEFFILEMODE);
-    if (descriptor < 0) host_.fail(Messages::cannotOpenOutput, name);
+std::unique_ptr<StagedFile> OutputDirectory::stage(const std::string& path, Chars xml) const {
+    std::unique_ptr<StagedFile> staged = StagedFile::create(path, destinationOf(path), host_);
+    if (!staged) return staged;
+    if (!encodingName_.empty()) staged->file().write(XmlText{}.writeXmlDeclaration(encodingName_).chars());
+    staged->file().write(xml);
+    if (!staged->finish()) return nullptr;
+    return staged;
+}
 
-    auto file = std::make_unique<OutputFile>(descriptor, name, LineEnds::raw, host_);
-    if (!encodingName_.empty()) file->write(XmlText{}.writeXmlDeclaration(encodingName_).chars());
-    return file;
+void OutputDirectory::commit(const std::vector<StagedFile*>& files) const {
+    for (const StagedFile* file : files) refuseInput(file->path());
+    for (StagedFile* file : files) file->commit(options_.overwrite, host_);
+}
+
+void OutputDirectory::refuseInput(const std::string& path) const {
+    if (protectedFiles_.includes(path)) host_.fail(Messages::cannotOpenOutput, host_.decode(path));
 }
 
 std::string OutputDirectory::prepare(std::string path, Chars shownAs) {

@@ -3,10 +3,12 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "converter/output_file.h"
 #include "converter/output_options.h"
 #include "converter/protected_files.h"
+#include "converter/staged_file.h"
 
 namespace OpenSP {
 
@@ -24,10 +26,16 @@ public:
     // How a declaration file in the location names the file at `path`, so that a reader finds it.
     CharString referenceFromLocation(const std::string& path) const;
 
-    // Ends the run if `path` leads to an input of it.
-    void refuseInput(const std::string& path) const;
+    // The file that writing to `path` would change: where its links lead, dangling ones too.
+    std::filesystem::path destinationOf(const std::string& path) const;
 
-    std::unique_ptr<OutputFile> create(const std::string& path) const;
+    // Writes `xml` under a temporary name beside the destination of `path`. Null when that fails, which
+    // has been reported.
+    std::unique_ptr<StagedFile> stage(const std::string& path, Chars xml) const;
+
+    // Ends the run, with every file as it was, if any of `files` would replace an input. Otherwise moves
+    // each into place.
+    void commit(const std::vector<StagedFile*>& files) const;
 
 private:
     std::string prepare(std::string path, Chars shownAs);
@@ -35,6 +43,7 @@ private:
     void makeDirectories(const std::string& path) const;
     bool mayCreate(const std::string& directory) const;
     void chooseFreshFileName(std::string& path) const;
+    void refuseInput(const std::string& path) const;
 
     std::string location_;
     CharString encodingName_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace OpenSP {
 namespace {
@@ -21,12 +22,17 @@ CheckedOutputByteStream::CheckedOutputByteStream(int descriptor, Chars name, Hos
 }
 
 CheckedOutputByteStream::~CheckedOutputByteStream() {
+    close();
+}
+
+bool CheckedOutputByteStream::close() {
     flush();
-    if (::close(descriptor_) != 0) noteError(errno);
+    if (descriptor_ >= 0 && ::close(std::exchange(descriptor_, -1)) != 0) noteError(errno);
+    return !failed_;
 }
 
 void CheckedOutputByteStream::flush() {
-    for (const char* next = buffer_.data(); next < ptr_ && !failed_;) {
+    for (const char* next = buffer_.data(); next < ptr_ && !failed_ && descriptor_ >= 0;) {
         const ssize_t written = ::write(descriptor_, next, static_cast<size_t>(ptr_ - next));
         if (written >= 0) {
             next += written;

@@ -17,6 +17,8 @@ public:
 
     void flush() override;
     void flushBuf(char byte) override;
+    // False when a write or the close has failed.
+    bool close();
 
 private:
     void noteError(int error);
@@ -38,6 +40,11 @@ public:
 
     void write(Chars chars) { chars_->write(chars.data(), chars.size()); }
     void flush() { chars_->flush(); }
+    // False when anything that was written has not reached the file.
+    bool close() {
+        flush();
+        return bytes_.close();
+    }
 
 private:
     CheckedOutputByteStream bytes_;

@@ -53,6 +53,12 @@ fs::path resolvePath(const fs::path& path) {
     return !error && follow(absolute, position, linksLeft) ? position : fs::path{};
 }
 
+std::string spellingForReaders(const std::string& path) {
+    const fs::path lexical = fs::path{path}.lexically_normal();
+    const fs::path file = resolvePath(path);
+    return file.empty() || resolvePath(lexical) == file ? lexical.native() : file.native();
+}
+
 bool leadsInto(const fs::path& path, const fs::path& directory) {
     const fs::path outer = resolvePath(directory);
     const fs::path inner = resolvePath(path);

@@ -27,6 +27,10 @@ struct FileId {
 // Empty when that cannot be told, as in a loop of links.
 std::filesystem::path resolvePath(const std::filesystem::path& path);
 
+// How to name `path` to a reader that takes ".." back by the spelling, as XML readers do, rather than from
+// where a link led: without "." and "..", or absolute where a link would take the reader elsewhere.
+std::string spellingForReaders(const std::string& path);
+
 // Whether `path` leads to `directory` or to something below it.
 bool leadsInto(const std::filesystem::path& path, const std::filesystem::path& directory);
 

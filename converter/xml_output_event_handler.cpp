@@ -69,9 +69,12 @@ XmlOutputEventHandler::XmlOutputEventHandler(const OutputSettings& settings,
 }
 
 XmlOutputEventHandler::~XmlOutputEventHandler() {
+    const bool finished = std::uncaught_exceptions() == 0;
+    if (!finished) entityFiles_.abandon();
     references_.cutShort();
-    if (std::uncaught_exceptions() == 0) out_ << recordEnd;
+    if (finished) out_ << recordEnd;
     document_->write(out_.chars());
+    if (!finished) return;
     try {
         entityFiles_.write();
     } catch (const FatalProblem&) {

@@ -1,6 +1,7 @@
 """Entities left as references, and the files that the converter writes for them."""
 
 import os
+import re
 import stat
 from pathlib import Path
 
@@ -167,12 +168,12 @@ def test_numbered_versions():
     (external(b="./a.sgml"), 'already wrote output file "out/./a.xml"; will not overwrite'),
     ('<!ENTITY b PUBLIC "-//A//TEXT b//EN">', 'missing system ID for entity "b"'),
 ])
-def test_fatal_problem_keeps_the_files_so_far(declaration, message):
-    write({"a.sgm": "before&b;", "a.sgml": "", "out/file": "", "catalog": 'PUBLIC "-//A//TEXT b//EN" a.sgml'})
+def test_fatal_problem_leaves_the_earlier_outputs_whole(declaration, message):
+    write({"a.sgm": "before&b;", "a.sgml": "", "out/a.xml": "old", "catalog": 'PUBLIC "-//A//TEXT b//EN" a.sgml'})
     result = convert("&a;", external(a="a.sgm") + declaration, "no-expand-external", "-d", "out")
     assert (result.returncode, result.stderr) == (1, f"mirelo:W: {message}\n")
     assert result.stdout.endswith("<DOC>&a;")
-    assert read("out/a.xml") == "before"
+    assert os.listdir("out") == ["a.xml"] and read("out/a.xml") == "old"
 
 
 def test_file_that_cannot_be_created_ends_the_run_after_the_others_are_written():
@@ -240,7 +241,8 @@ def test_no_input_is_overwritten_whatever_names_it(victim, content, declarations
     before = tree()
     result = mirelo("no-expand-external", *arguments, "doc.sgm")
     assert result.returncode == 1
-    assert f'W: cannot open output file "./{victim}"' in result.stderr
+    # A file that is also an input of the run may first be named as a second output of it.
+    assert re.search(f'W: (cannot open|already wrote) output file "./{re.escape(victim)}"', result.stderr)
     assert {path: tree().get(path) for path in before} == before
 
 
