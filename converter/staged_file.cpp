@@ -76,7 +76,10 @@ StagedFile::~StagedFile() {
 }
 
 bool StagedFile::finish() {
-    return file_->close();
+    const bool written = file_->close();
+    // Its buffers would otherwise wait, for each file of the run, until the end.
+    file_.reset();
+    return written;
 }
 
 bool StagedFile::commit(bool replace, Host& host) {

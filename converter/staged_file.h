@@ -24,7 +24,7 @@ public:
     const std::string& path() const { return path_; }
     OutputFile& file() { return *file_; }
 
-    // Closes the file, and answers whether all of it was written.
+    // Closes the file, and answers whether all of it was written. `file` is gone then.
     bool finish();
 
     // Puts the file in the place of the destination: a link to it still leads there. Without

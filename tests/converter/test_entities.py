@@ -123,6 +123,9 @@ def test_files_read_back_in_the_chosen_encoding(name, declared, mark, codec):
     ("./out/../out", "../ch.sgm", {}),
     ("{tmp}/out", "sub/../ch.sgm", {}),
     ("out", "link/../ch.sgm", {"out/link": "../elsewhere/deeper", "src/link": "sub"}),
+    ("link/..", "ch.sgm", {"link": "elsewhere/deeper"}),
+    ("link/../out", "ch.sgm", {"link": "elsewhere/deeper"}),
+    ("link/../../out", "ch.sgm", {"link": "elsewhere/deeper"}),
 ])
 def test_declarations_lead_to_their_files_from_where_they_stand(tmp_path, location, system_id, links):
     write({"src/doc.sgm": document("&e;", external(e=system_id))})
@@ -244,6 +247,62 @@ def test_no_input_is_overwritten_whatever_names_it(victim, content, declarations
     # A file that is also an input of the run may first be named as a second output of it.
     assert re.search(f'W: (cannot open|already wrote) output file "./{re.escape(victim)}"', result.stderr)
     assert {path: tree().get(path) for path in before} == before
+
+
+# Each row reaches the catalog out/x/cat.xml, which entity e's output would replace, by another route.
+CATALOG_ROUTES = [
+    ({"list": 'CATALOG "<OSFILE>out/x/cat.xml"'}, ["-c", "list"], {}),
+    ({"catalog": 'CATALOG "<OSFILE>out/x/cat.xml"'}, [], {}),
+    ({"list": 'CATALOG "<OSFILE>out/x/cat.xml"'}, [], {"SGML_CATALOG_FILES": "list"}),
+    ({"list": "CATALOG nested", "nested": 'CATALOG "<OSFILE SOIBASE=\'nested\'>out/x/cat.xml"'}, ["-c", "list"], {}),
+    ({}, ["-D", "out/x", "-c", "cat.xml"], {}),
+    ({}, [], {"SGML_SEARCH_PATH": "out/x", "SGML_CATALOG_FILES": "cat.xml"}),
+    ({"sub/catalog": 'CATALOG "../out/x/cat.xml"'}, [], {}),
+    ({"sub/catalog": "CATALOG nested", "sub/nested": 'CATALOG "<OSFILE>../out/x/cat.xml"'}, [], {}),
+    ({"sub/catalog": 'CATALOG "../out/intEntities.dtf"'}, ["-xexpand-external", "-xno-expand-internal"], {}),
+]
+
+
+@pytest.mark.parametrize("files, arguments, env", CATALOG_ROUTES)
+def test_no_catalog_is_overwritten_whatever_route_leads_to_it(files, arguments, env):
+    subdocument = '<!ENTITY s SYSTEM "sub/s.sgm" SUBDOC><!ENTITY i "i">'
+    write({"doc.sgm": document("&e;&i;&s;", external(e="x/cat.sgm") + subdocument), "x/cat.sgm": "new"})
+    write(files | {"sub/s.sgm": document("s"), "out/x/cat.xml": "-- a catalog --",
+                   "out/intEntities.dtf": "-- a catalog --"})
+    before = tree()
+    result = mirelo("no-expand-external", *arguments, "-d", "out", "doc.sgm", env=env)
+    assert result.returncode == 1
+    assert re.search(r'W: cannot open output file "out/(x/cat\.xml|intEntities\.dtf)"', result.stderr)
+    assert tree() == before
+
+
+@pytest.mark.parametrize("links, message", [
+    ({"ch1.xml": "extEntities.dtf"}, "out/ch1.xml"),
+    ({"intEntities.dtf": "extEntities.dtf"}, "out/intEntities.dtf"),
+    ({"intEntities.dtf": "ch2.xml"}, "out/ch2.xml"),
+    ({"ch1.xml": "ch2.xml"}, "out/ch2.xml"),
+    ({"ch1.xml": "first", "first": "sub/../second", "second": "intEntities.dtf"}, "out/ch1.xml"),
+    ({"ch2.xml": "../out/./extEntities.dtf"}, "out/ch2.xml"),
+])
+def test_two_outputs_never_share_a_file(links, message):
+    declarations = external(ch1="ch1.sgm", ch2="ch2.sgm") + '<!ENTITY i "int">'
+    write({"doc.sgm": document("&ch1;&ch2;&i;", declarations), "ch1.sgm": "one", "ch2.sgm": "two", "out/sub/file": ""})
+    for name, target in links.items():
+        os.symlink(target, f"out/{name}")
+    before = tree()
+    result = mirelo(AS_REFERENCES, "-d", "out", "doc.sgm")
+    assert (result.returncode, result.stderr) == (1, f'mirelo:W: already wrote output file "{message}"; will not overwrite\n')
+    assert tree() == before
+
+
+def test_an_output_named_by_a_link_replaces_the_file_at_its_end():
+    write({"e.sgm": "new", "out/real/e.xml": "old"})
+    os.chmod("out/real/e.xml", 0o640)
+    os.symlink("real/e.xml", "out/e.xml")
+    output_of(convert_entity("e.sgm"))
+    assert os.readlink("out/e.xml") == "real/e.xml"
+    assert read("out/e.xml") == "new" and stat.S_IMODE(os.stat("out/e.xml").st_mode) == 0o640
+    assert sorted(os.listdir("out")) == ["e.xml", "extEntities.dtf", "real"]
 
 
 @pytest.mark.parametrize("system_id, links, message", [
