@@ -22,11 +22,6 @@ void ProtectedFiles::addSystemId(const StringC& systemId) {
     if (ParsedSystemId parts; parse(systemId, parts)) addParts(parts);
 }
 
-void ProtectedFiles::addSourceOf(const Location& location) {
-    const ExternalInfo* info = location.origin().isNull() ? nullptr : location.origin()->externalInfo();
-    if (const auto* parts = ExtendEntityManager::externalInfoParsedSystemId(info)) addParts(*parts);
-}
-
 void ProtectedFiles::addEntity(const Entity& entity) {
     if (const StringC* systemId = entity.effectiveSystemIdPointer()) addSystemId(*systemId);
 }

@@ -24,7 +24,6 @@ public:
 
     // Adds every local file that a formal system identifier names.
     void addSystemId(const StringC& systemId);
-    void addSourceOf(const Location& location);
     void addEntity(const Entity& entity);
     // Whatever a declaration names may be read, by the parser or by us, and not only where it is used.
     void addDeclarationsOf(const Dtd& dtd);

@@ -18,19 +18,9 @@ public:
 
     void message(MessageEvent* event) override { delete event; }
 
-    void inputOpened(InputSource* input) override {
-        const Entity* entity = input->currentLocation().origin()->entity();
-        if (entity) protectedFiles_.addEntity(*entity);
-    }
-
-    void sgmlDecl(SgmlDeclEvent* event) override {
-        const std::unique_ptr<Event> owned{event};
-        protectedFiles_.addSystemId(event->implySystemId());
-    }
-
+    // What the parse opens, the parser's storage adds. What is declared may be read when it is converted.
     void endProlog(EndPrologEvent* event) override {
         const std::unique_ptr<Event> owned{event};
-        protectedFiles_.addSourceOf(event->location());
         protectedFiles_.addDeclarationsOf(event->dtd());
     }
 

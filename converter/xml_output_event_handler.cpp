@@ -201,7 +201,8 @@ void XmlOutputEventHandler::endLpd(EndLpdEvent* event) {
 
 void XmlOutputEventHandler::endProlog(EndPrologEvent* event) {
     const std::unique_ptr<Event> owned{event};
-    if (options_.writesFiles()) protectDeclarations(event->dtd(), event->location());
+    // The parser's storage has added what it opened; these are what it may yet read, here or elsewhere.
+    if (options_.writesFiles()) protectedFiles_.addDeclarationsOf(event->dtd());
 
     // A subdocument has a prolog too, for which XML has no place.
     if (std::exchange(prologWritten_, true)) return;
@@ -212,7 +213,6 @@ void XmlOutputEventHandler::endProlog(EndPrologEvent* event) {
 void XmlOutputEventHandler::sgmlDecl(SgmlDeclEvent* event) {
     const std::unique_ptr<Event> owned{event};
     names_.useSyntax(event->instanceSyntax());
-    if (options_.writesFiles()) protectedFiles_.addSystemId(event->implySystemId());
 }
 
 void XmlOutputEventHandler::commentDecl(CommentDeclEvent* event) {
@@ -247,9 +247,8 @@ void XmlOutputEventHandler::entityDefaulted(EntityDefaultedEvent* event) {
 }
 
 void XmlOutputEventHandler::inputOpened(InputSource* input) try {
-    const Entity* entity = entityOf(*input);
-    if (entity) protect(*entity);
     if (inDtd_) return;
+    const Entity* entity = entityOf(*input);
     if (isReported(entity)) writeInputOpened(entity, input->currentLocation());
     if (isLeftAsReference(entity)) {
         references_.entityOpened(*entity, names_.xmlName(view(entity->name())),
@@ -305,16 +304,6 @@ void XmlOutputEventHandler::parseSubdocument(const SubdocEntityEvent& event) {
     const LocationScope locationScope{host_.app()};
     parser.parseAll(*this, cancelPtr());
     --subdocDepth_;
-}
-
-void XmlOutputEventHandler::protectDeclarations(const Dtd& dtd, const Location& end) {
-    // The command line does not name the document when a catalog does.
-    protectedFiles_.addSourceOf(end);
-    protectedFiles_.addDeclarationsOf(dtd);
-}
-
-void XmlOutputEventHandler::protect(const Entity& entity) {
-    if (options_.writesFiles()) protectedFiles_.addEntity(entity);
 }
 
 void XmlOutputEventHandler::leaveCdataMode() {

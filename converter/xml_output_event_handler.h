@@ -54,8 +54,6 @@ private:
     bool isLeftAsReference(const Entity* entity) const;
     void writeInputOpened(const Entity* entity, const Location& location);
     void parseSubdocument(const SubdocEntityEvent& event);
-    void protectDeclarations(const Dtd& dtd, const Location& end);
-    void protect(const Entity& entity);
     void leaveCdataMode();
     void deliverWhenFull();
 
