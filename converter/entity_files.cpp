@@ -90,18 +90,16 @@ void EntityFiles::abandon() {
 }
 
 void EntityFiles::write() {
-    std::vector<DeclarationFile*> declarations;
-    for (DeclarationFile* file : {&external_, &internal_}) {
-        if (!file->path.empty()) declarations.push_back(file);
+    std::vector<std::unique_ptr<StagedFile>> declarations;
+    for (const DeclarationFile* file : {&external_, &internal_}) {
+        if (!file->path.empty()) declarations.push_back(directory_.stage(file->path, file->xml));
     }
-    std::vector<std::unique_ptr<StagedFile>> staged;
-    for (const DeclarationFile* file : declarations) staged.push_back(directory_.stage(file->path, file->xml));
     for (const auto& text : textFiles_) {
         if (!text->text) text->staged = directory_.stage(text->path, {});
     }
 
     std::vector<StagedFile*> files;
-    for (const auto& file : staged) {
+    for (const auto& file : declarations) {
         if (file) files.push_back(file.get());
     }
     for (const auto& text : textFiles_) {
@@ -120,7 +118,8 @@ EntityFiles::DeclarationFile EntityFiles::chooseDeclarationFile(std::string_view
 std::shared_ptr<EntityFiles::TextFile> EntityFiles::textFileAt(const std::string& path, Chars systemId) {
     const auto source = std::filesystem::path{host_.encode(systemId)}.lexically_normal();
     const std::filesystem::path destination = directory_.destinationOf(path);
-    if (const auto found = textFilesByDestination_.find(destination); found != textFilesByDestination_.end()) {
+    if (const auto found = textFilesByDestination_.find(destination);
+        found != textFilesByDestination_.end()) {
         if (found->second->source != source) host_.fail(Messages::outputAlreadyWritten, host_.decode(path));
         return found->second;
     }
@@ -132,11 +131,13 @@ std::shared_ptr<EntityFiles::TextFile> EntityFiles::textFileAt(const std::string
     return text;
 }
 
-void EntityFiles::refuseSecondWriter(const std::string& path, const std::filesystem::path& destination) const {
-    const bool taken = textFilesByDestination_.contains(destination) ||
-                       std::ranges::any_of(std::array{&external_, &internal_}, [&](const DeclarationFile* file) {
-                           return !file->path.empty() && file->destination == destination;
-                       });
+void EntityFiles::refuseSecondWriter(const std::string& path,
+                                     const std::filesystem::path& destination) const {
+    const bool taken =
+        textFilesByDestination_.contains(destination) ||
+        std::ranges::any_of(std::array{&external_, &internal_}, [&](const DeclarationFile* file) {
+            return !file->path.empty() && file->destination == destination;
+        });
     if (taken) host_.fail(Messages::outputAlreadyWritten, host_.decode(path));
 }
 

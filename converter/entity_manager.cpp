@@ -20,7 +20,8 @@ public:
 
     StorageObject* makeStorageObject(const StringC& specId, const StringC& baseId, Boolean search,
                                      Boolean mayRewind, Messenger& messenger, StringC& foundId) override {
-        StorageObject* storage = inner_.makeStorageObject(specId, baseId, search, mayRewind, messenger, foundId);
+        StorageObject* storage =
+            inner_.makeStorageObject(specId, baseId, search, mayRewind, messenger, foundId);
         if (storage) inputs_.addDescriptor(numberOf(specId));
         return storage;
     }
@@ -33,7 +34,8 @@ public:
 private:
     static int numberOf(const StringC& specId) {
         int number = 0;
-        for (size_t i = 0; i < specId.size() && specId[i] >= '0' && specId[i] <= '9' && number < 1 << 20; ++i) {
+        for (size_t i = 0; i < specId.size() && specId[i] >= '0' && specId[i] <= '9' && number < 1 << 20;
+             ++i) {
             number = number * 10 + static_cast<int>(specId[i] - '0');
         }
         return number;
@@ -68,18 +70,19 @@ private:
 
 }  // namespace
 
-Ptr<ExtendEntityManager> makeEntityManager(InputSettings settings, CmdLineApp& app, bool internalCharsetIsDocCharset,
-                                           ProtectedFiles& inputs) {
+Ptr<ExtendEntityManager> makeEntityManager(InputSettings settings, CmdLineApp& app,
+                                           bool internalCharsetIsDocCharset, ProtectedFiles& inputs) {
     const CharsetInfo& charset = app.systemCharset();
     auto* files = new FileStorageManager{std::move(settings.files), charset, *app.codingSystem(), inputs};
-    Ptr<ExtendEntityManager> manager{
-        ExtendEntityManager::make(files, app.codingSystem(), app.inputCodingSystemKit(), internalCharsetIsDocCharset)};
+    Ptr<ExtendEntityManager> manager{ExtendEntityManager::make(
+        files, app.codingSystem(), app.inputCodingSystemKit(), internalCharsetIsDocCharset)};
     manager->registerStorageManager(new DescriptorStorageManager{charset, inputs});
     manager->registerStorageManager(new URLStorageManager{"URL"});
     manager->registerStorageManager(new LiteralStorageManager{"LITERAL"});
     manager->registerStorageManager(new NotationStorageManager{"CLSID"});
     manager->registerStorageManager(new NotationStorageManager{"MIMETYPE"});
-    auto* catalogs = SOCatalogManager::make(settings.catalogs, settings.requiredCatalogs, &charset, &charset, true);
+    auto* catalogs =
+        SOCatalogManager::make(settings.catalogs, settings.requiredCatalogs, &charset, &charset, true);
     manager->setCatalogManager(new CatalogReader{catalogs, *files});
     return manager;
 }

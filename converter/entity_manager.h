@@ -13,7 +13,7 @@ struct InputSettings {
 };
 
 // Every local file that it opens, catalogs and descriptors included, is added to `inputs`.
-Ptr<ExtendEntityManager> makeEntityManager(InputSettings settings, CmdLineApp& app, bool internalCharsetIsDocCharset,
-                                           ProtectedFiles& inputs);
+Ptr<ExtendEntityManager> makeEntityManager(InputSettings settings, CmdLineApp& app,
+                                           bool internalCharsetIsDocCharset, ProtectedFiles& inputs);
 
 }  // namespace OpenSP

@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 
 constexpr size_t defaultBlockSize = 8192;
 
+// Takes the whole text of a file that has been read.
+using TextReceiver = std::function<void(const std::string&)>;
+
 // The system's spelling of a name, which stops at a zero byte. The library's conversion adds one.
 std::string bytesOf(const CodingSystem& fileNames, const StringC& name) {
     const String<char> bytes = fileNames.convertOut(name);
@@ -34,11 +37,12 @@ bool isAbsolute(const StringC& name) {
 // Keeps what a descriptor that cannot seek has given, for as long as the parser may want it again.
 class FileStorageObject final : public StorageObject {
 public:
-    FileStorageObject(int descriptor, StringC name, bool mayRewind, std::function<void(std::string)> onText)
-        : descriptor_{descriptor}, name_{std::move(name)}, onText_{std::move(onText)} {
+    FileStorageObject(int descriptor, const StringC& name, bool mayRewind, TextReceiver onText)
+        : descriptor_{descriptor}, name_{name}, onText_{std::move(onText)} {
         struct stat status;
         const bool known = ::fstat(descriptor_, &status) == 0;
-        blockSize_ = known && status.st_blksize > 0 ? static_cast<size_t>(status.st_blksize) : defaultBlockSize;
+        blockSize_ =
+            known && status.st_blksize > 0 ? static_cast<size_t>(status.st_blksize) : defaultBlockSize;
         canSeek_ = known && S_ISREG(status.st_mode);
         saving_ = mayRewind && !canSeek_;
     }
@@ -46,7 +50,7 @@ public:
 
     ~FileStorageObject() override {
         ::close(descriptor_);
-        if (onText_) onText_(std::move(text_));
+        if (onText_) onText_(text_);
     }
 
     Boolean read(char* buffer, size_t size, Messenger& messenger, size_t& count) override {
@@ -56,9 +60,10 @@ public:
             if (!saving_ && replayed_ == saved_.size()) forgetSaved();
             return keep(buffer, count);
         }
-        ssize_t got;
-        do got = ::read(descriptor_, buffer, size);
-        while (got < 0 && errno == EINTR);
+        ssize_t got = 0;
+        do {
+            got = ::read(descriptor_, buffer, size);
+        } while (got < 0 && errno == EINTR);
         if (got < 0) messenger.message(Messages::cannotRead, StringMessageArg{name_}, ErrnoMessageArg{errno});
         if (got <= 0) return false;
         count = static_cast<size_t>(got);
@@ -99,7 +104,7 @@ private:
 
     int descriptor_;
     StringC name_;
-    std::function<void(std::string)> onText_;
+    TextReceiver onText_;
     std::string text_;
     size_t blockSize_;
     bool canSeek_;
@@ -140,9 +145,11 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
         if (descriptor >= 0) {
             inputs_.addDescriptor(descriptor);
             foundId = candidate;
-            std::function<void(std::string)> onText;
+            TextReceiver onText;
             if (catalogReadings_ > 0) {
-                onText = [&inputs = inputs_, path](std::string text) { inputs.addCatalogRead(path, text); };
+                onText = [&inputs = inputs_, path](const std::string& text) {
+                    inputs.addCatalogRead(path, text);
+                };
             }
             return new FileStorageObject{descriptor, candidate, mayRewind != 0, std::move(onText)};
         }

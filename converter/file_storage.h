@@ -33,7 +33,9 @@ public:
     // Catalogs read meanwhile are handed to the inputs, which protect what they name as well.
     class CatalogReading {
     public:
-        explicit CatalogReading(FileStorageManager& storage) : storage_{storage} { ++storage_.catalogReadings_; }
+        explicit CatalogReading(FileStorageManager& storage) : storage_{storage} {
+            ++storage_.catalogReadings_;
+        }
         CatalogReading(const CatalogReading&) = delete;
         ~CatalogReading() { --storage_.catalogReadings_; }
 

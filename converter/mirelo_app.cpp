@@ -68,7 +68,8 @@ void MireloApp::processOption(AppChar option, const AppChar* argument) {
 
 // Before the document is named: with -C, naming it reads catalogs already.
 int MireloApp::processArguments(int argc, AppChar** files) {
-    entityManager() = makeEntityManager(inputSettings(), *this, internalCharsetIsDocCharset_, protectedFiles_);
+    entityManager() =
+        makeEntityManager(inputSettings(), *this, internalCharsetIsDocCharset_, protectedFiles_);
     return ParserApp::processArguments(argc, files);
 }
 

@@ -4,9 +4,6 @@
 // The other headers depend on this one without including it.
 #include <OpenSP/config.h>
 
-// Our mended copy, ahead of the headers that would include the library's.
-#include <OpenSP/Ptr.h>
-
 #include <OpenSP/ErrnoMessageArg.h>
 #include <OpenSP/ErrorCountEventHandler.h>
 #include <OpenSP/InputSource.h>

@@ -56,8 +56,8 @@ XmlText& Prolog::openDoctypeOnce() {
 }
 
 void Prolog::includeDeclarations(std::string_view entity, const std::string& path) {
-    openDoctypeOnce() << "<!ENTITY % " << entity << " SYSTEM \"" << pathToUrl(spellingForReaders(path)) << "\">"
-                      << recordEnd;
+    openDoctypeOnce() << "<!ENTITY % " << entity << " SYSTEM \"" << pathToUrl(spellingForReaders(path))
+                      << "\">" << recordEnd;
     out_ << '%' << entity << ';' << recordEnd;
 }
 

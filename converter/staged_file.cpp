@@ -42,7 +42,8 @@ bool renameNoReplace(const char* from, const char* to) {
 
 }  // namespace
 
-std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const fs::path& destination, Host& host) {
+std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const fs::path& destination,
+                                               Host& host) {
     struct stat status;
     const bool exists = ::stat(destination.c_str(), &status) == 0;
     // A device or a pipe is written to, so its own folder stays untouched.

@@ -15,8 +15,8 @@ class StagedFile {
 public:
     // Ready for text unless null; otherwise the reason has been reported, and the run will fail.
     // `destination` is the file that `path` leads to, links followed.
-    static std::unique_ptr<StagedFile> create(const std::string& path, const std::filesystem::path& destination,
-                                            Host& host);
+    static std::unique_ptr<StagedFile> create(const std::string& path,
+                                              const std::filesystem::path& destination, Host& host);
 
     StagedFile(const StagedFile&) = delete;
     ~StagedFile();
