@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "converter/paths.h"
+
 namespace OpenSP {
 namespace {
 
@@ -27,21 +29,21 @@ bool hasType(const StorageObjectSpec& storage, std::string_view type) {
     return storage.storageManager->type() == type;
 }
 
-std::optional<CharString> urlOfFile(const StorageObjectSpec& storage, const StringC& name) {
+std::optional<CharString> urlOfFile(const StorageObjectSpec& storage, const StringC& name, const Host& host) {
     if (!hasType(storage, "OSFILE")) return std::nullopt;
     CharString url;
-    appendUrlEscapedPath(view(name), url);
+    appendUrlEscapedPath(host.decode(spellingForReaders(host.encode(view(name)))), url);
     return url;
 }
 
-std::optional<CharString> urlOfInput(const InputSource& input) {
+std::optional<CharString> urlOfInput(const InputSource& input, const Host& host) {
     const ExternalInfo* info = input.currentLocation().origin()->externalInfo();
     const ParsedSystemId* parts = info ? ExtendEntityManager::externalInfoParsedSystemId(info) : nullptr;
     StorageObjectLocation found;
     if (!parts || parts->size() != 1 || !ExtendEntityManager::externalize(info, 0, found)) {
         return std::nullopt;
     }
-    return urlOfFile(*found.storageObjectSpec, found.actualStorageId);
+    return urlOfFile(*found.storageObjectSpec, found.actualStorageId, host);
 }
 
 }  // namespace
@@ -60,9 +62,9 @@ std::optional<CharString> systemIdToUrl(const StringC& systemId, const Host& hos
         host.entityManager().open(systemId, charset, InputSourceOrigin::make(), 0, messenger)};
     if (!input) return CharString{};
     const bool unreadable = input->get(messenger) == InputSource::eE && input->accessError();
-    if (!unreadable) return urlOfInput(*input);
+    if (!unreadable) return urlOfInput(*input, host);
     // The name of a missing file is of use only if it is not relative to another file.
-    return storage.baseId.size() == 0 ? urlOfFile(storage, storage.specId) : CharString{};
+    return storage.baseId.size() == 0 ? urlOfFile(storage, storage.specId, host) : CharString{};
 }
 
 void appendUrlEscapedPath(Chars fileName, CharString& url) {

@@ -196,6 +196,13 @@ def test_declarations(words, declarations, expected, warning):
     assert warning in result.stderr if warning else result.stderr == ""
 
 
+def test_a_declared_file_is_named_where_a_reader_finds_it():
+    write({"far/deeper/file": "", "far/f.gif": ""})
+    os.symlink("far/deeper", "link")
+    result = convert("", GIF + '<!ENTITY f SYSTEM "link/../f.gif" NDATA gif>', "ndata")
+    assert f'<!ENTITY f SYSTEM "{os.path.realpath("far/f.gif")}" NDATA GIF>' in output_of(result)
+
+
 def test_declared_values():
     types = {name: name for name in "CDATA ENTITY ENTITIES ID IDREF IDREFS".split() + ["NOTATION (GIF)"]}
     for name in "NAME NUMBER NMTOKEN NUTOKEN".split():
