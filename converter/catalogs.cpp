@@ -66,8 +66,12 @@ std::string resolve(const std::string& base, std::string_view systemId) {
 
 }  // namespace
 
-std::vector<std::string> catalogsNamedIn(const std::string& path, std::string_view text) {
-    std::vector<std::string> catalogs;
+std::string NamedCatalog::path() const {
+    return resolve(base, systemId);
+}
+
+std::vector<NamedCatalog> catalogsNamedIn(const std::string& path, std::string_view text) {
+    std::vector<NamedCatalog> catalogs;
     std::string base = path;
     Tokens tokens{text};
     while (const std::optional<std::string_view> keyword = tokens.next()) {
@@ -76,7 +80,7 @@ std::vector<std::string> catalogsNamedIn(const std::string& path, std::string_vi
         for (int i = 0; i < type->parameters; ++i) {
             const std::optional<std::string_view> parameter = tokens.next();
             if (!parameter) break;
-            if (i == type->catalogParameter) catalogs.push_back(resolve(base, *parameter));
+            if (i == type->catalogParameter) catalogs.push_back({base, std::string{*parameter}});
             if (type->keyword == "BASE") base = resolve(base, *parameter);
         }
     }

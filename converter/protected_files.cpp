@@ -15,7 +15,13 @@ void ProtectedFiles::addMissing(const std::string& path) {
 }
 
 void ProtectedFiles::addCatalogRead(const std::string& path, std::string_view text) {
-    for (const std::string& named : catalogsNamedIn(path, text)) addPath(named);
+    for (const NamedCatalog& named : catalogsNamedIn(path, text)) {
+        if (named.isFormal()) {
+            addSystemIdIn(named.base, named.systemId);
+        } else {
+            addPath(named.path());
+        }
+    }
 }
 
 void ProtectedFiles::addSystemId(const StringC& systemId) {
@@ -47,11 +53,22 @@ bool ProtectedFiles::includes(const std::string& path) const {
     return file ? files_.contains(*file) : missingPaths_.contains(resolvePath(path));
 }
 
-bool ProtectedFiles::parse(const StringC& systemId, ParsedSystemId& parts) const {
+bool ProtectedFiles::parse(const StringC& systemId, ParsedSystemId& parts,
+                           const StorageObjectLocation* declaredIn) const {
     // The parser reports what is wrong with an identifier when it comes to use it.
     NullMessenger quiet;
     const CharsetInfo& charset = host_.app().systemCharset();
-    return host_.entityManager().parseSystemId(systemId, charset, false, nullptr, quiet, parts);
+    return host_.entityManager().parseSystemId(systemId, charset, false, declaredIn, quiet, parts);
+}
+
+// A relative name in a formal identifier is taken from the file that holds it.
+void ProtectedFiles::addSystemIdIn(const std::string& file, const std::string& systemId) {
+    ParsedSystemId holder;
+    if (!parse(toStringC(host_.decode(file)), holder) || holder.size() != 1) return;
+    StorageObjectLocation declaredIn{};
+    declaredIn.storageObjectSpec = &holder[0];
+    declaredIn.actualStorageId = holder[0].specId;
+    if (ParsedSystemId parts; parse(toStringC(host_.decode(systemId)), parts, &declaredIn)) addParts(parts);
 }
 
 void ProtectedFiles::addParts(const ParsedSystemId& parts) {

@@ -31,7 +31,9 @@ public:
     bool includes(const std::string& path) const;
 
 private:
-    bool parse(const StringC& systemId, ParsedSystemId& parts) const;
+    bool parse(const StringC& systemId, ParsedSystemId& parts,
+               const StorageObjectLocation* declaredIn = nullptr) const;
+    void addSystemIdIn(const std::string& file, const std::string& systemId);
     void addParts(const ParsedSystemId& parts);
     void addFile(const StorageObjectSpec& file);
     void addPath(const std::string& path);
