@@ -64,7 +64,7 @@ public:
         do {
             got = ::read(descriptor_, buffer, size);
         } while (got < 0 && errno == EINTR);
-        if (got < 0) messenger.message(Messages::cannotRead, StringMessageArg{name_}, ErrnoMessageArg{errno});
+        if (got < 0) reportReadError(messenger, errno);
         if (got <= 0) return false;
         count = static_cast<size_t>(got);
         if (saving_) saved_.append(buffer, count);
@@ -76,7 +76,7 @@ public:
         text_.clear();
         if (canSeek_) {
             if (::lseek(descriptor_, 0, SEEK_SET) == 0) return true;
-            messenger.message(Messages::cannotRead, StringMessageArg{name_}, ErrnoMessageArg{errno});
+            reportReadError(messenger, errno);
             return false;
         }
         if (!saving_) return false;
@@ -92,6 +92,12 @@ public:
     size_t getBlockSize() const override { return blockSize_; }
 
 private:
+    // Where the input was called for, as for a failure to open it.
+    void reportReadError(Messenger& messenger, int error) const {
+        ParentLocationMessenger{messenger}.message(Messages::cannotRead, StringMessageArg{name_},
+                                                   ErrnoMessageArg{error});
+    }
+
     void forgetSaved() {
         saved_.clear();
         replayed_ = 0;
