@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -19,16 +20,19 @@ namespace {
 namespace fs = std::filesystem;
 namespace Messages = XmlOutputHandlerMessages;
 
+constexpr std::string_view temporarySuffix = ".XXXXXX";
+
 mode_t processUmask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
 }
 
-// The file takes the permissions of the one that it replaces, as it would if that were written over.
+// The file takes the permissions of the one that it replaces, as it would if that were written over; a
+// write would clear the set-user and set-group bits, and so they are not taken.
 mode_t modeFor(const struct stat* replaced) {
     static const mode_t umask = processUmask();
-    return replaced ? replaced->st_mode & (S_ISUID | S_ISGID | S_ISVTX | ACCESSPERMS) : DEFFILEMODE & ~umask;
+    return replaced ? replaced->st_mode & ACCESSPERMS : DEFFILEMODE & ~umask;
 }
 
 bool renameNoReplace(const char* from, const char* to) {
@@ -44,12 +48,16 @@ bool renameNoReplace(const char* from, const char* to) {
 
 std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const fs::path& destination,
                                                Host& host) {
+    // Named as given where it can be, since a resolved name can grow past what the system takes.
     struct stat status;
-    const bool exists = ::stat(destination.c_str(), &status) == 0;
+    const bool isLink = ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    const fs::path target = isLink ? destination : fs::path{path};
+    const bool exists = ::stat(target.c_str(), &status) == 0;
     // A device or a pipe is written to, so its own folder stays untouched.
     const bool intoExisting = exists && !S_ISREG(status.st_mode);
-    const fs::path beside = intoExisting ? fs::path{path} : destination;
-    std::string temporary = (beside.parent_path() / ("." + beside.filename().string() + ".XXXXXX")).string();
+    const fs::path beside = intoExisting ? fs::path{path} : target;
+    const std::string name = beside.filename().string().substr(0, NAME_MAX - temporarySuffix.size() - 1);
+    std::string temporary = (beside.parent_path() / ("." + name + std::string{temporarySuffix})).string();
 
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
@@ -60,7 +68,7 @@ std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const fs
     ::fchmod(descriptor, modeFor(exists && !intoExisting ? &status : nullptr));
     auto file = std::make_unique<OutputFile>(descriptor, host.decode(path), LineEnds::raw, host);
     return std::unique_ptr<StagedFile>{
-        new StagedFile{path, destination, std::move(temporary), intoExisting, std::move(file)}};
+        new StagedFile{path, target, std::move(temporary), intoExisting, std::move(file)}};
 }
 
 StagedFile::StagedFile(std::string path, fs::path destination, std::string temporary, bool intoExisting,
