@@ -273,6 +273,20 @@ def test_command_line():
     assert output_of(run_program("mirelo", input=document(""))) == f"{XML_DECLARATION}<DOC\n></DOC>\n"
 
 
+@pytest.mark.parametrize("arguments, expected, message", [
+    (["-D", "dir", "dir/doc.sgm"], "<DOC>near</DOC>", 'E: cannot find "../far.sgm"; tried \n'),
+    (["-D", ".", "dir/doc.sgm"], "<DOC>near</DOC>", 'E: cannot find "../far.sgm"; tried \n'),
+    (["-D", "dir", "top.sgm"], "", 'E: cannot find "top.sgm"; tried "dir/top.sgm", '),
+    (["-D", "dir", "-D", ".", "top.sgm"], "<DOC></DOC>", ""),
+])
+def test_restricted_reading_stays_below_the_search_path(arguments, expected, message):
+    files = document("&near;&far;", '<!ENTITY near SYSTEM "near.sgm"><!ENTITY far SYSTEM "../far.sgm">')
+    write({"dir/doc.sgm": files, "top.sgm": document(""), "dir/near.sgm": "near", "far.sgm": "far"})
+    result = mirelo("", "-R", *arguments)
+    assert result.stdout == XML_DECLARATION + (f"{expected}\n" if expected else "\n")
+    assert (message in result.stderr if message else result.stderr == "") and (result.returncode == 0) == (not message)
+
+
 def test_example():
     assert output_of(mirelo("lower", ROOT / "examples" / "memo.sgml")) == XML_DECLARATION + (
         '<memo status="final"><to>All at Brine &amp; Sons</to><p>The lift is <em>not</em> in service.</p></memo>\n'
