@@ -8,7 +8,6 @@
 #include <OpenSP/SearchResultMessageArg.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 
 #include "converter/messages.h"
@@ -34,7 +33,8 @@ bool isAbsolute(const StringC& name) {
     return name.size() != 0 && name[0] == '/';
 }
 
-// Keeps what a descriptor that cannot seek has given, for as long as the parser may want it again.
+// One input, open for as long as the parser reads it. What a descriptor that cannot seek has given is kept
+// while the parser may want it again, and the whole text of a catalog for the inputs.
 class FileStorageObject final : public StorageObject {
 public:
     FileStorageObject(int descriptor, const StringC& name, bool mayRewind, TextReceiver onText)
@@ -121,8 +121,10 @@ private:
 
 // Whether `inner` names `outer` or something below it, by spelling, once both are absolute.
 bool isBelow(const fs::path& inner, const fs::path& outer) {
-    const fs::path a = fs::absolute(inner).lexically_normal();
-    const fs::path b = fs::absolute(outer).lexically_normal();
+    std::error_code error;
+    const fs::path a = fs::absolute(inner, error).lexically_normal();
+    const fs::path b = fs::absolute(outer, error).lexically_normal();
+    if (error) return false;
     const auto [end, ignored] = std::ranges::mismatch(b, a);
     return end == b.end() || (std::next(end) == b.end() && end->empty());
 }
