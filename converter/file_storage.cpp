@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <functional>
+#include <list>
+#include <optional>
+#include <utility>
 
 #include "converter/messages.h"
 
@@ -33,24 +36,60 @@ bool isAbsolute(const StringC& name) {
     return name.size() != 0 && name[0] == '/';
 }
 
+class FileStorageObject;
+
+}  // namespace
+
+// Entities can nest deeper than the system allows descriptors. Beyond a number of open inputs, the one read
+// least recently is closed, and opened again by name when the parser comes back to it; it is read on only
+// if that name still leads to the same file.
+class DescriptorBudget {
+public:
+    using Position = std::list<FileStorageObject*>::iterator;
+
+    // Of an input that has just been opened, and may be put aside later.
+    Position opened(FileStorageObject& object);
+    void used(Position position) { open_.splice(open_.begin(), open_, position); }
+    void closed(Position position) { open_.erase(position); }
+
+private:
+    static constexpr size_t mostOpen = 64;
+    std::list<FileStorageObject*> open_;  // Most recently read first.
+};
+
+namespace {
+
 // One input, open for as long as the parser reads it. What a descriptor that cannot seek has given is kept
 // while the parser may want it again, and the whole text of a catalog for the inputs.
 class FileStorageObject final : public StorageObject {
 public:
-    FileStorageObject(int descriptor, const StringC& name, bool mayRewind, TextReceiver onText)
-        : descriptor_{descriptor}, name_{name}, onText_{std::move(onText)} {
+    FileStorageObject(int descriptor, const StringC& name, std::string path, bool mayRewind,
+                      TextReceiver onText, DescriptorBudget& budget)
+        : descriptor_{descriptor}, name_{name}, path_{std::move(path)}, onText_{std::move(onText)} {
         struct stat status;
         const bool known = ::fstat(descriptor_, &status) == 0;
         blockSize_ =
             known && status.st_blksize > 0 ? static_cast<size_t>(status.st_blksize) : defaultBlockSize;
         canSeek_ = known && S_ISREG(status.st_mode);
         saving_ = mayRewind && !canSeek_;
+        // What cannot seek cannot be opened again where it was left.
+        if (canSeek_) {
+            file_ = FileId::of(descriptor_);
+            budget_ = &budget;
+            position_ = budget.opened(*this);
+        }
     }
     FileStorageObject(const FileStorageObject&) = delete;
 
     ~FileStorageObject() override {
-        ::close(descriptor_);
+        putAside();
         if (onText_) onText_(text_);
+    }
+
+    void putAside() {
+        if (descriptor_ < 0) return;
+        ::close(std::exchange(descriptor_, -1));
+        if (budget_) budget_->closed(position_);
     }
 
     Boolean read(char* buffer, size_t size, Messenger& messenger, size_t& count) override {
@@ -60,6 +99,8 @@ public:
             if (!saving_ && replayed_ == saved_.size()) forgetSaved();
             return keep(buffer, count);
         }
+        if (descriptor_ < 0 && !takeUp(messenger)) return false;
+        if (budget_) budget_->used(position_);
         ssize_t got = 0;
         do {
             got = ::read(descriptor_, buffer, size);
@@ -67,6 +108,7 @@ public:
         if (got < 0) reportReadError(messenger, errno);
         if (got <= 0) return false;
         count = static_cast<size_t>(got);
+        offset_ += got;
         if (saving_) saved_.append(buffer, count);
         replayed_ = saved_.size();
         return keep(buffer, count);
@@ -75,7 +117,8 @@ public:
     Boolean rewind(Messenger& messenger) override {
         text_.clear();
         if (canSeek_) {
-            if (::lseek(descriptor_, 0, SEEK_SET) == 0) return true;
+            offset_ = 0;
+            if (descriptor_ < 0 || ::lseek(descriptor_, 0, SEEK_SET) == 0) return true;
             reportReadError(messenger, errno);
             return false;
         }
@@ -98,6 +141,25 @@ private:
                                                    ErrnoMessageArg{error});
     }
 
+    // Opens the file again where it was left, if its name still leads to it.
+    bool takeUp(Messenger& messenger) {
+        descriptor_ = ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (descriptor_ < 0) {
+            reportReadError(messenger, errno);
+            return false;
+        }
+        if (!file_ || FileId::of(descriptor_) != file_) {
+            ::close(std::exchange(descriptor_, -1));
+            ParentLocationMessenger{messenger}.message(Messages::replacedWhileRead, StringMessageArg{name_});
+            return false;
+        }
+        position_ = budget_->opened(*this);
+        if (::lseek(descriptor_, offset_, SEEK_SET) == offset_) return true;
+        reportReadError(messenger, errno);
+        putAside();
+        return false;
+    }
+
     void forgetSaved() {
         saved_.clear();
         replayed_ = 0;
@@ -110,7 +172,12 @@ private:
 
     int descriptor_;
     StringC name_;
+    std::string path_;
     TextReceiver onText_;
+    std::optional<FileId> file_;
+    off_t offset_ = 0;
+    DescriptorBudget* budget_ = nullptr;
+    DescriptorBudget::Position position_;
     std::string text_;
     size_t blockSize_;
     bool canSeek_;
@@ -131,13 +198,21 @@ bool isBelow(const fs::path& inner, const fs::path& outer) {
 
 }  // namespace
 
+DescriptorBudget::Position DescriptorBudget::opened(FileStorageObject& object) {
+    if (open_.size() >= mostOpen) open_.back()->putAside();
+    return open_.insert(open_.begin(), &object);
+}
+
 FileStorageManager::FileStorageManager(Settings settings, const CharsetInfo& charset,
                                        const CodingSystem& fileNames, ProtectedFiles& inputs)
     : IdStorageManager{&charset},
       settings_{std::move(settings)},
       fileNames_{fileNames},
       inputs_{inputs},
-      names_{"OSFILE", &charset, &fileNames, 1} {}
+      names_{"OSFILE", &charset, &fileNames, 1},
+      budget_{std::make_unique<DescriptorBudget>()} {}
+
+FileStorageManager::~FileStorageManager() = default;
 
 StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, const StringC& baseId,
                                                      Boolean search, Boolean mayRewind, Messenger& messenger,
@@ -159,7 +234,8 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
                     inputs.addCatalogRead(path, text);
                 };
             }
-            return new FileStorageObject{descriptor, candidate, mayRewind != 0, std::move(onText)};
+            return new FileStorageObject{descriptor,     candidate,         path,
+                                         mayRewind != 0, std::move(onText), *budget_};
         }
         lastError = path.find('\0') == std::string::npos ? errno : EINVAL;
         // The parser would take a file made here later for this input.

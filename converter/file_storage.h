@@ -10,6 +10,8 @@
 
 namespace OpenSP {
 
+class DescriptorBudget;
+
 // Takes the place of the library's manager of the storage type "OSFILE", and finds files as it does:
 // a relative name from the folder of the file that names it, and then, where searching is asked for,
 // from each folder of the search path in turn.
@@ -23,6 +25,8 @@ public:
 
     FileStorageManager(Settings settings, const CharsetInfo& charset, const CodingSystem& fileNames,
                        ProtectedFiles& inputs);
+    FileStorageManager(const FileStorageManager&) = delete;
+    ~FileStorageManager() override;
 
     StorageObject* makeStorageObject(const StringC& specId, const StringC& baseId, Boolean search,
                                      Boolean mayRewind, Messenger& messenger, StringC& foundId) override;
@@ -53,6 +57,7 @@ private:
     // For the rules of names, which it applies without touching a file.
     PosixStorageManager names_;
     int catalogReadings_ = 0;
+    std::unique_ptr<DescriptorBudget> budget_;
 };
 
 }  // namespace OpenSP

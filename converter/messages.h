@@ -81,6 +81,8 @@ namespace FileStorageMessages {
 inline const MessageType2 cannotOpen{MessageType::error, &appModule, 130, "cannot open %1 (%2)"};
 inline const MessageType2 cannotFind{MessageType::error, &appModule, 131, "cannot find %1; tried %2"};
 inline const MessageType2 cannotRead{MessageType::error, &appModule, 132, "error reading %1 (%2)"};
+inline const MessageType1 replacedWhileRead{MessageType::error, &appModule, 133,
+                                            "%1 was replaced by another file while it was being read"};
 
 }  // namespace FileStorageMessages
 

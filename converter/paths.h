@@ -18,6 +18,7 @@ struct FileId {
     static std::optional<FileId> of(const std::string& path);
     static std::optional<FileId> of(int descriptor);
 
+    bool operator==(const FileId&) const = default;
     bool operator<(const FileId& other) const {
         return std::tie(device, inode) < std::tie(other.device, other.inode);
     }

@@ -1,8 +1,11 @@
 """Entities left as references, and the files that the converter writes for them."""
 
+import concurrent.futures
+import errno
 import os
 import re
 import stat
+import time
 from pathlib import Path
 
 import pytest
@@ -251,6 +254,33 @@ def test_no_input_is_overwritten_whatever_names_it(victim, content, declarations
     # A file that is also an input of the run may first be named as a second output of it.
     assert re.search(f'W: (cannot open|already wrote) output file "./{re.escape(victim)}"', result.stderr)
     assert {path: tree().get(path) for path in before} == before
+
+
+def test_an_input_put_aside_is_read_on_only_if_it_is_the_same_file():
+    """Nested beyond the open descriptors that the converter keeps, e0 is closed while e70 is read, and is
+    replaced then. Opening it again by name must not lead to the new file."""
+    depth = 70
+    write({"doc.sgm": document("&e0;", external(**{f"e{n}": f"e{n}.sgm" for n in range(depth + 1)}))})
+    write({f"e{n}.sgm": f"&e{n + 1};" for n in range(1, depth)} | {"e0.sgm": "&e1;" + "old " * 4096})
+    os.mkfifo(f"e{depth}.sgm")
+    with concurrent.futures.ThreadPoolExecutor() as pool:
+        conversion = pool.submit(mirelo, "", "doc.sgm")
+        deadline = time.monotonic() + 60
+        while True:
+            try:
+                pipe = os.open(f"e{depth}.sgm", os.O_WRONLY | os.O_NONBLOCK)
+                break
+            except OSError as error:
+                assert error.errno == errno.ENXIO and not conversion.done() and time.monotonic() < deadline
+                time.sleep(0.01)
+        write({"new.sgm": "new " * 8192})
+        os.rename("new.sgm", "e0.sgm")
+        os.write(pipe, b"deep")
+        os.close(pipe)
+        result = conversion.result()
+    assert result.returncode == 1
+    assert 'E: "e0.sgm" was replaced by another file while it was being read' in result.stderr
+    assert "deep" in result.stdout and "new" not in result.stdout
 
 
 # Each row reaches the catalog out/x/cat.xml, which entity e's output would replace, by another route.
