@@ -239,8 +239,8 @@ NESTED_CATALOG = {"nested.xml": 'PUBLIC "-//A//TEXT n//EN" "n.sgm"'}
      NESTED_CATALOG | {"sub/list": '-- a -- DELEGATE "-//A" \'../nested.xml\''}, ["-c", "sub/list"]),
     ("nested.xml", "&e;", external(e="nested.sgm"),
      NESTED_CATALOG | {"sub/list": 'DELEGATE "-//A" "<OSFILE>../nested.xml"'}, ["-c", "sub/list"]),
-    ("nested.xml", "&e;", external(e="nested.sgm"), NESTED_CATALOG | {"catalog": 'DELEGATE "-//A" "<OSFILE>nested.xml"'},
-     []),
+    ("nested.xml", "&e;", external(e="nested.sgm"),
+     NESTED_CATALOG | {"catalog": 'DELEGATE "-//A" "<OSFILE>nested.xml"'}, []),
     pytest.param("nested.xml", "&e;", external(e="nested.sgm"),
                  NESTED_CATALOG | {"sub/list": 'BASE "../doc.sgm" CATALOG nested.xml'}, ["-c", "sub/list"],
                  marks=pytest.mark.skipif(SANITIZED, reason="the library leaks what it reads for a BASE entry")),
@@ -325,7 +325,8 @@ def test_two_outputs_never_share_a_file(links, message):
         os.symlink(target, f"out/{name}")
     before = tree()
     result = mirelo(AS_REFERENCES, "-d", "out", "doc.sgm")
-    assert (result.returncode, result.stderr) == (1, f'mirelo:W: already wrote output file "{message}"; will not overwrite\n')
+    assert result.returncode == 1
+    assert result.stderr == f'mirelo:W: already wrote output file "{message}"; will not overwrite\n'
     assert tree() == before
 
 
