@@ -27,7 +27,7 @@ public:
     // Closes the file, and answers whether all of it was written. `file` is gone then.
     bool finish();
 
-    // Puts the file in the place of the destination: a link to it still leads there. Without
+    // Puts the file where the destination was, so that a link which led there leads to it. Without
     // `replace`, an existing destination is left alone, and the file is refused. What is not a regular file,
     // such as a device, is written to instead. A failure is reported.
     bool commit(bool replace, Host& host);
