@@ -2,7 +2,9 @@
 #include "converter/entity_files.h"
 
 #include <array>
-#include <functional>
+#include <new>
+
+#include <openssl/evp.h>
 
 #include "converter/messages.h"
 #include "converter/xml_text.h"
@@ -141,10 +143,14 @@ void EntityFiles::refuseSecondWriter(const std::string& path,
     if (taken) host_.fail(Messages::outputAlreadyWritten, host_.decode(path));
 }
 
-// By length and a 64-bit hash: only a text made to collide with another could be taken for it.
 EntityFiles::Digest EntityFiles::Digest::of(Chars xml) {
-    const std::string_view bytes{reinterpret_cast<const char*>(xml.data()), xml.size() * sizeof(Char)};
-    return {xml.size(), std::hash<std::string_view>{}(bytes)};
+    Digest digest{xml.size(), {}};
+    // SHA-256 of a buffer in memory fails only if the library cannot allocate its context.
+    if (EVP_Digest(xml.data(), xml.size() * sizeof(Char), digest.sha256.data(), nullptr, EVP_sha256(),
+                   nullptr) != 1) {
+        throw std::bad_alloc{};
+    }
+    return digest;
 }
 
 }  // namespace OpenSP

@@ -2,6 +2,7 @@
 // of each external entity.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -52,10 +53,11 @@ private:
         CharString xml;
     };
 
-    // What is kept of a text to tell whether another is the same, without keeping it.
+    // What is kept of a text to tell whether another is the same, without keeping it. A cryptographic hash,
+    // since a document could otherwise be written so that two different texts pass for one.
     struct Digest {
         size_t length;
-        size_t hash;
+        std::array<unsigned char, 32> sha256;
         static Digest of(Chars xml);
         bool operator==(const Digest&) const = default;
     };
