@@ -1,13 +1,11 @@
 #include "installer/copy.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "installer/copied_inodes.h"
 #include "installer/regular_file.h"
 #include "installer/source_safety.h"
-#include "support/allocation.h"
 #include "support/program.h"
 #include "support/quote.h"
 #include "support/report.h"
@@ -21,113 +19,130 @@ using support::quote_for_msg_slot;
 using support::report_failure;
 using support::translate;
 
-void announce_copy(const char* source, const char* destination, const std::optional<std::string>& backup) {
+void announce_copy(const char* source, const char* destination, const char* backup) {
     std::printf("%s -> %s", quote_for_msg_slot(0, source), quote_for_msg_slot(1, destination));
-    if (backup) std::printf(translate(" (backup: %s)"), quote_for_msg(backup->c_str()));
+    if (backup) std::printf(translate(" (backup: %s)"), quote_for_msg(backup));
     std::putchar('\n');
 }
 
-// The backups made in this run. A name cut to fit, a suffix with a slash, or a simple name beside a
-// numbered one can give two files the same backup name, and the second must not replace the first.
-support::chain_hash<support::file_identity>& backups_made() {
-    static const support::ChainHashPtr<support::file_identity> table =
-        support::chain_hash_create(61, nullptr, support::file_identity_hash_ino, support::file_identity_equal,
-                                   support::file_identity_free);
-    if (!table) support::die_memory_exhausted();
-    return *table;
+// The backups made in this run, each the entry that its rename moved, in the folder it went into. A name
+// cut to fit, a suffix with a slash, or a simple name beside a numbered one can give two files the same
+// backup name, and the second must not replace the first.
+EntrySet& backups_made() {
+    static EntrySet backups;
+    return backups;
 }
 
-// The name that a copy is to get, and what becomes of the file that has it now.
+// The place that a copy is to take, and what becomes of the file that has it now.
 class Destination {
 public:
-    Destination(const char* name, const copy_options& options) : name_{name}, options_{options} {}
+    Destination(const Place& place, const copy_options& options) : place_{place}, options_{options} {}
 
-    const std::optional<std::string>& backup() const { return backup_; }
+    const char* backup() const { return backup_ ? backup_->path() : nullptr; }
 
     // Touches an existing file only once the source is open.
     bool clear_for(SourceFile& source) {
-        const auto old = support::entry_status(name_);
-        if (!old) return errno == ENOENT || report_failure(errno, "cannot stat %s", name_);
+        const auto old = place_.status();
+        if (!old) return errno == ENOENT || report_failure(errno, "cannot stat %s", path());
         if (!may_replace(*old, source)) return false;
         if (wants_backup()) return back_up(source);
         if (options_.remove_existing_dest && !(source.open() && remove())) return false;
-        return !(S_ISLNK(old->st_mode) && just_created(*old)) ||
-               report_failure(0, "will not copy %s through just-created symlink %s", source.name(), name_);
+        return !(S_ISLNK(old->st_mode) && just_created(place_.identity(*old))) ||
+               report_failure(0, "will not copy %s through just-created symlink %s", source.name(), path());
     }
 
-    void restore_backup() const {
+    // Puts the backup back where nothing has taken its place: `made` is the failed copy, which may go.
+    void restore_backup(const std::optional<FileStatus>& made) const {
         if (!backup_) return;
-        if (std::rename(backup_->c_str(), name_) != 0) {
-            report_failure(errno, "cannot un-backup %s", name_);
+        if (made) remove_own(*made);
+        if (!support::rename_without_replacing(backup_->folder(), backup_->entry(), place_.folder(),
+                                               place_.entry())) {
+            const char* format =
+                errno == EEXIST ? "cannot un-backup %s; the backup stays as %s" : "cannot un-backup %s";
+            report_failure(errno, format, path(), backup_->path());
         } else if (options_.verbose) {
-            std::printf(translate("%s -> %s (unbackup)\n"), quote_for_msg_slot(0, backup_->c_str()),
-                        quote_for_msg_slot(1, name_));
+            std::printf(translate("%s -> %s (unbackup)\n"), quote_for_msg_slot(0, backup_->path()),
+                        quote_for_msg_slot(1, path()));
         }
     }
 
-    void remember_as_created() const { remember_destination(name_, options_); }
-
 private:
+    const char* path() const { return place_.path(); }
+
     bool wants_backup() const { return options_.backup_type != support::backups_off; }
 
-    bool just_created(const FileStatus& old) const { return just_created(name_, old); }
-
-    bool just_created(const char* name, const FileStatus& status) const {
-        return support::file_identity_seen(options_.dest_identities.get(), name, status);
+    bool just_created(const EntryIdentity& entry) const {
+        return options_.dest_identities && options_.dest_identities->holds(entry);
     }
 
     bool may_replace(const FileStatus& old, const SourceFile& source) const {
-        if (is_same_file(source.name(), source.examined(), name_, old, wants_backup())) {
-            return report_failure(0, "%s and %s are the same file", source.name(), name_);
+        if (is_same_file(source.name(), source.examined(), place_, old, wants_backup())) {
+            return report_failure(0, "%s and %s are the same file", source.name(), path());
         }
         if (S_ISDIR(old.st_mode)) {
-            return report_failure(0, "cannot overwrite directory %s with non-directory", name_);
+            return report_failure(0, "cannot overwrite directory %s with non-directory", path());
         }
-        if (options_.backup_type != support::numbered_backups && just_created(old)) {
-            return report_failure(0, "will not overwrite just-created %s with %s", name_, source.name());
+        if (options_.backup_type != support::numbered_backups && just_created(place_.identity(old))) {
+            return report_failure(0, "will not overwrite just-created %s with %s", path(), source.name());
         }
         return true;
     }
 
     bool back_up(SourceFile& source) {
-        auto [backup, numbered] = support::choose_backup_name(name_, options_.backup_type);
-        if (!numbered && !may_take_name(backup.c_str(), source)) return false;
+        auto [name, numbered] = support::choose_backup_name(path(), options_.backup_type);
+        auto backup = numbered ? place_.beside(name) : Place::of(name.c_str());
+        if (!backup) return report_failure(errno, "cannot backup %s", path());
+        if (!numbered && !may_take_name(*backup, source)) return false;
         if (!source.open()) return false;
-        const bool moved = numbered ? support::rename_to_numbered_backup(name_, backup)
-                                    : std::rename(name_, backup.c_str()) == 0;
-        if (!moved) return errno == ENOENT || report_failure(errno, "cannot backup %s", name_);
-        if (const auto status = support::entry_status(backup.c_str())) {
-            support::remember_file_identity(&backups_made(), backup, *status);
-        }
+
+        // What the rename is to move, seen through the same folder just before it.
+        const auto moving = place_.status();
+        const bool moved =
+            moving &&
+            (numbered ? support::rename_to_numbered_backup(place_.folder(), path(), name)
+                      : renameat(place_.folder(), place_.entry(), backup->folder(), backup->entry()) == 0);
+        if (!moved) return errno == ENOENT || report_failure(errno, "cannot backup %s", path());
+        if (numbered) backup->rename(name);
+        backups_made().remember(backup->identity(*moving));
         backup_ = std::move(backup);
         return true;
     }
 
     // A backup that replaces what has the name must spare the sources, the copies and the backups of this
     // run.
-    bool may_take_name(const char* backup, const SourceFile& source) const {
-        const auto taken = support::entry_status(backup);
+    bool may_take_name(const Place& backup, const SourceFile& source) const {
+        const auto taken = backup.status();
         if (!taken) return true;
-        if (source_stands_on(source.name(), backup) ||
-            support::file_identity_seen(options_.src_identities.get(), backup, *taken)) {
-            return report_failure(0, "backing up %s would destroy source;  %s not copied", name_,
+        const EntryIdentity entry = backup.identity(*taken);
+        if (source_stands_on(source.name(), entry) ||
+            (options_.src_identities && options_.src_identities->holds(entry))) {
+            return report_failure(0, "backing up %s would destroy source;  %s not copied", path(),
                                   source.name());
         }
-        if (just_created(backup, *taken) || support::file_identity_seen(&backups_made(), backup, *taken)) {
-            return report_failure(0, "will not overwrite just-created %s with backup of %s", backup, name_);
+        if (just_created(entry) || backups_made().holds(entry)) {
+            return report_failure(0, "will not overwrite just-created %s with backup of %s", backup.path(),
+                                  path());
         }
         return true;
     }
 
     bool remove() const {
-        if (unlink(name_) != 0 && errno != ENOENT) return report_failure(errno, "cannot remove %s", name_);
-        if (options_.verbose) std::printf(translate("removed %s\n"), quote_for_msg(name_));
+        if (unlinkat(place_.folder(), place_.entry(), 0) != 0 && errno != ENOENT) {
+            return report_failure(errno, "cannot remove %s", path());
+        }
+        if (options_.verbose) std::printf(translate("removed %s\n"), quote_for_msg(path()));
         return true;
     }
 
-    const char* name_;
+    // Only while the name still holds the file that this copy made: another run may have put its own there.
+    void remove_own(const FileStatus& made) const {
+        const auto now = place_.status();
+        if (now && support::same_inode(*now, made)) unlinkat(place_.folder(), place_.entry(), 0);
+    }
+
+    const Place& place_;
     const copy_options& options_;
-    std::optional<std::string> backup_;
+    std::optional<Place> backup_;
 };
 
 std::optional<SourceFile> examine_source(const char* name) {
@@ -142,37 +157,52 @@ std::optional<SourceFile> examine_source(const char* name) {
     return std::nullopt;
 }
 
+// A folder that does not exist only stops the copy when the file is to be created, as it would by name.
+std::optional<Place> find_destination(const char* name, SourceFile& source) {
+    auto place = Place::of(name);
+    if (place) return place;
+    const int error_number = errno;
+    if (error_number != ENOENT) {
+        report_failure(error_number, "cannot stat %s", name);
+    } else if (source.open()) {
+        report_failure(error_number, "cannot create regular file %s", name);
+    }
+    return std::nullopt;
+}
+
 copy_outcome copy_node(const char* source_name, const char* destination_name, bool new_dst,
-                       const copy_options& options) {
+                       const copy_options& options, std::optional<Place>& made_at) {
     auto source = examine_source(source_name);
-    Destination destination{destination_name, options};
-    if (!source || !(new_dst || destination.clear_for(*source))) return copy_outcome::failed;
+    if (!source) return copy_outcome::failed;
+    auto place = find_destination(destination_name, *source);
+    if (!place) return copy_outcome::failed;
+    Destination destination{*place, options};
+    if (!(new_dst || destination.clear_for(*source))) return copy_outcome::failed;
     if (options.verbose) announce_copy(source_name, destination_name, destination.backup());
 
+    std::optional<FileStatus> made;
     const copy_outcome outcome =
-        copy_regular_file(*source, destination_name, options, options.new_file_mode & ALLPERMS);
+        copy_regular_file(*source, *place, options, options.new_file_mode & ALLPERMS, made);
     if (outcome == copy_outcome::failed) {
         forget_copied_inode(source->examined().st_ino, source->examined().st_dev);
-        destination.restore_backup();
+        destination.restore_backup(made);
     } else {
-        destination.remember_as_created();
+        made_at = std::move(place);
     }
     return outcome;
 }
 
 }  // namespace
 
-void remember_destination(const char* destination, const copy_options& options) {
+void remember_copy(const Place& place, const copy_options& options) {
     if (!options.dest_identities) return;
-    if (const auto status = support::entry_status(destination)) {
-        support::remember_file_identity(options.dest_identities.get(), destination, *status);
-    }
+    if (const auto status = place.status()) options.dest_identities->remember(place.identity(*status));
 }
 
 copy_outcome copy_entry(const char* source, const char* destination, bool new_dst,
-                        const copy_options& options) {
+                        const copy_options& options, std::optional<Place>& made) {
     valid_options(options);
-    return copy_node(source, destination, new_dst, options);
+    return copy_node(source, destination, new_dst, options, made);
 }
 
 }  // namespace installer

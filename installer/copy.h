@@ -1,17 +1,21 @@
 // The copy engine: decides whether a copy may be made, clears its place, and undoes a backup if it fails.
 #pragma once
 
+#include <optional>
+
 #include "installer/copy_options.h"
+#include "installer/entries.h"
 
 namespace installer {
 
 // Follows a source that is a symbolic link and makes a regular file from anything but a directory.
-// `new_dst` says that the destination is known not to exist. Needs init_copied_inode_table.
+// `new_dst` says that the destination is known not to exist. `made` receives where the copy stands, for
+// remember_copy. Needs init_copied_inode_table.
 copy_outcome copy_entry(const char* source, const char* destination, bool new_dst,
-                        const copy_options& options);
+                        const copy_options& options, std::optional<Place>& made);
 
-// Counts a destination that was found up to date among the files of this run, which nothing later in
-// the run may replace.
-void remember_destination(const char* destination, const copy_options& options);
+// Counts the file that stands at `place` now among the files of this run, which nothing later in the run
+// may replace. So it is called once no step can replace that file any more.
+void remember_copy(const Place& place, const copy_options& options);
 
 }  // namespace installer

@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "installer/source_safety.h"
-#include "support/allocation.h"
 #include "support/this_process.h"
 
 namespace installer {
@@ -14,19 +13,11 @@ void init_copy_options(copy_options& options) {
 }
 
 void create_dest_identities(copy_options& options) {
-    // Found by inode, since a backup name with a slash in its suffix can spell a copy another way.
-    options.dest_identities =
-        support::chain_hash_create(61, nullptr, support::file_identity_hash_ino, support::file_identity_equal,
-                                   support::file_identity_free);
+    options.dest_identities = std::make_unique<EntrySet>();
 }
 
 void create_src_identities(copy_options& options, std::span<char* const> sources) {
-    // Found by inode, so that a backup name hits whichever spelling the source had.
-    options.src_identities =
-        support::chain_hash_create(61, nullptr, support::file_identity_hash_ino, support::file_identity_equal,
-                                   support::file_identity_free);
-    // Without the table the sources would go unguarded.
-    if (!options.src_identities) support::die_memory_exhausted();
+    options.src_identities = std::make_unique<EntrySet>();
     for (const char* source : sources) remember_source_entries(*options.src_identities, source);
 }
 

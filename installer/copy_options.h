@@ -3,10 +3,11 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <span>
 
+#include "installer/entries.h"
 #include "support/backup.h"
-#include "support/file_identity.h"
 
 namespace installer {
 
@@ -41,8 +42,8 @@ struct copy_options {
     bool symbolic_link = false;
     bool verbose = false;
     reflink_kind reflink_mode{};
-    support::ChainHashPtr<support::file_identity> dest_identities;  // the files made in this run
-    support::ChainHashPtr<support::file_identity> src_identities;   // the entries that the sources stand on
+    std::unique_ptr<EntrySet> dest_identities;  // the files made in this run
+    std::unique_ptr<EntrySet> src_identities;   // the entries that the sources stand on
 };
 
 // Whatever went wrong has been reported.

@@ -69,14 +69,17 @@ bool install_one_file(const char* source, const char* destination, const install
     }
 
     bool times_right = true;
+    std::optional<Place> copy;
     if (!settings.compare_first || needs_copy(source, destination, settings)) {
-        const copy_outcome outcome = copy_entry(source, destination, false, settings.copy);
+        const copy_outcome outcome = copy_entry(source, destination, false, settings.copy, copy);
         if (outcome == copy_outcome::failed) return false;
         times_right = outcome == copy_outcome::copied;
     } else {
-        remember_destination(destination, settings.copy);
+        copy = Place::of(destination);
     }
     if (settings.strip_files) strip(settings.strip_program, destination);
+    // The strip program may have put another file in the copy's place.
+    if (copy) remember_copy(*copy, settings.copy);
     if (original && (settings.strip_files || !S_ISREG(original->st_mode))) {
         times_right &= set_times(destination, *original);
     }

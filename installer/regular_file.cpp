@@ -66,35 +66,34 @@ bool close_file(Descriptor& file, const char* name) {
     return file.close() || report_failure(errno, "failed to close %s", name);
 }
 
-void report_not_created(int error_number, const char* name) {
+void report_not_created(int error_number, const Place& destination) {
     if (error_number == EEXIST) {
-        const auto entry = support::entry_status(name);
+        const auto entry = destination.status();
         if (entry && S_ISLNK(entry->st_mode)) {
-            report_failure(0, "not writing through dangling symlink %s", name);
+            report_failure(0, "not writing through dangling symlink %s", destination.path());
             return;
         }
     }
-    if (error_number == EISDIR && std::string_view{name}.ends_with('/')) error_number = ENOTDIR;
-    report_failure(error_number, "cannot create regular file %s", name);
+    if (error_number == EISDIR && std::string_view{destination.path()}.ends_with('/')) error_number = ENOTDIR;
+    report_failure(error_number, "cannot create regular file %s", destination.path());
 }
 
-Descriptor create(const char* name, mode_t permissions) {
-    Descriptor file =
-        support::open_avoid_std_fds(name, O_WRONLY | O_CREAT | O_EXCL, permissions & ACCESSPERMS);
-    if (!file) report_not_created(errno, name);
+Descriptor create(const Place& destination, mode_t permissions) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL;
+    Descriptor file = support::move_fd_above_std(
+        Descriptor{openat(destination.folder(), destination.entry(), flags, permissions & ACCESSPERMS)});
+    if (!file) report_not_created(errno, destination);
     return file;
 }
 
-bool copy_contents(const SourceFile& source, const Descriptor& output, const char* name,
-                   sparse_kind sparse_mode) {
-    const auto destination = examine(output, name);
-    if (!destination) return false;
+bool copy_contents(const SourceFile& source, const Descriptor& output, const FileStatus& destination,
+                   const char* name, sparse_kind sparse_mode) {
     const bool sparse = is_sparse(source.opened());
-    const bool make_holes = S_ISREG(destination->st_mode) &&
+    const bool make_holes = S_ISREG(destination.st_mode) &&
                             (sparse_mode == SPARSE_ALWAYS || (sparse_mode == SPARSE_AUTO && sparse));
 
     support::advise_fd(source.descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    const CopyBuffer buffer{buffer_size(source.opened(), *destination, make_holes)};
+    const CopyBuffer buffer{buffer_size(source.opened(), destination, make_holes)};
     const DataCopy copy{{source.descriptor(), source.name()}, {output.get(), name}, buffer.bytes()};
     if (make_holes && sparse) {
         const extent_copy outcome = copy_by_extents(copy, source.opened().st_size, sparse_mode);
@@ -128,18 +127,21 @@ bool SourceFile::close() {
     return close_file(descriptor_, name_);
 }
 
-copy_outcome copy_regular_file(SourceFile& source, const char* destination, const copy_options& options,
-                               mode_t permissions) {
+copy_outcome copy_regular_file(SourceFile& source, const Place& destination, const copy_options& options,
+                               mode_t permissions, std::optional<FileStatus>& made) {
     if (!source.open()) return copy_outcome::failed;
     Descriptor output = create(destination, permissions);
-    if (!output || !copy_contents(source, output, destination, options.sparse_mode)) {
+    if (!output) return copy_outcome::failed;
+    const char* const name = destination.path();
+    made = examine(output, name);
+    if (!made || !copy_contents(source, output, *made, name, options.sparse_mode)) {
         return copy_outcome::failed;
     }
 
-    const bool times_right = !options.keep_times || copy_times(source, output, destination);
+    const bool times_right = !options.keep_times || copy_times(source, output, name);
     const bool mode_right = !options.apply_new_file_mode ||
-                            support::apply_mode_acl_report(destination, output.get(), options.new_file_mode);
-    const bool output_closed = close_file(output, destination);
+                            support::apply_mode_acl_report(name, output.get(), options.new_file_mode);
+    const bool output_closed = close_file(output, name);
     const bool source_closed = source.close();
     if (!mode_right || !output_closed || !source_closed) return copy_outcome::failed;
     return times_right ? copy_outcome::copied : copy_outcome::copied_without_times;

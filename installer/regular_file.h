@@ -1,7 +1,10 @@
 // Makes a new regular file with the contents of a source. Failures are reported.
 #pragma once
 
+#include <optional>
+
 #include "installer/copy_options.h"
+#include "installer/entries.h"
 #include "support/descriptor.h"
 #include "support/file_status.h"
 
@@ -28,8 +31,9 @@ private:
     support::Descriptor descriptor_;
 };
 
-// The destination must not exist. A failure may leave it half written.
-copy_outcome copy_regular_file(SourceFile& source, const char* destination, const copy_options& options,
-                               mode_t permissions);
+// The destination must not exist. A failure may leave it half written: `made` then describes the file
+// that was created, if any, so that only that file is taken away.
+copy_outcome copy_regular_file(SourceFile& source, const Place& destination, const copy_options& options,
+                               mode_t permissions, std::optional<support::FileStatus>& made);
 
 }  // namespace installer

@@ -1,98 +1,164 @@
 #include "installer/source_safety.h"
 
-#include <sys/param.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
-#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "support/file_name.h"
 #include "support/read_link.h"
 
 namespace installer {
 namespace {
 
+using support::Descriptor;
 using support::FileStatus;
+
+// As many links as Linux follows in one lookup.
+constexpr int most_links = 40;
 
 enum class way_end { stopped, arrived, lost };
 
-// Resolves the source one component at a time, as the kernel does, and visits each link on the way and
-// the entry at which it arrives, until `visit` returns true. `visit` learns whether a link stands for a
-// folder of the way rather than for the last component.
-template <class Visit>
-way_end walk_way(const char* source, Visit visit) {
-    std::string reached;  // Folders only, so the kernel finds a name below it as we do.
-    std::string rest = source;
-    // Linux follows twice as many links as MAXSYMLINKS says.
-    for (int links = 0; links <= 2 * MAXSYMLINKS;) {
-        if (rest.starts_with('/')) reached = "/";
-        const std::size_t start = rest.find_first_not_of('/');
-        if (start == std::string::npos) return way_end::arrived;
-        const std::size_t end = std::min(rest.find('/', start), rest.size());
-        std::string name = support::join_file_name_or_die(reached, rest.substr(start, end - start));
-        const std::size_t next = rest.find_first_not_of('/', end);
-        const bool last = next == std::string::npos;
-        rest.erase(0, last ? rest.size() : next);
+// Resolves a source one component at a time from folders held open, as the kernel does, and visits each
+// link on the way and the entry at which it arrives. No name is ever spelt out whole, so the way may be
+// longer than any name that the kernel takes.
+class Way {
+public:
+    explicit Way(const char* source) : rest_{source} {}
 
-        const auto status = support::entry_status(name.c_str());
-        if (!status) break;
-        if (!S_ISLNK(status->st_mode)) {
-            if (last) return visit(name, *status, false) ? way_end::stopped : way_end::arrived;
-            reached = std::move(name);
-            continue;
+    // `visit` (entry, whether a link stands for a folder of the way rather than for the last component)
+    // returns true to stop.
+    template <class Visit>
+    way_end walk(Visit visit) {
+        if (!begin_text()) return way_end::lost;
+        while (const auto name = next_component()) {
+            if (const auto end = step(*name, visit)) return *end;
         }
-        if (visit(name, *status, !last)) return way_end::stopped;
-        const auto target =
-            support::read_link_with_hint(name.c_str(), static_cast<std::size_t>(status->st_size));
-        if (!target || *target == '\0') break;
-        if (!last) rest.insert(0, 1, '/');
-        rest.insert(0, target.get());
-        ++links;
+        return way_end::arrived;
     }
-    return way_end::lost;
-}
 
-bool on_way(const char* source, const char* entry, bool folders_count) {
-    const auto endangered = support::entry_status(entry);
-    if (!endangered) return false;
+private:
+    // Sets `last_`.
+    std::optional<std::string> next_component() {
+        const std::size_t start = rest_.find_first_not_of('/', position_);
+        if (start == std::string::npos) return std::nullopt;
+        position_ = std::min(rest_.find('/', start), rest_.size());
+        last_ = rest_.find_first_not_of('/', position_) == std::string::npos;
+        return rest_.substr(start, position_ - start);
+    }
 
-    const way_end end = walk_way(source, [&](const std::string& name, const FileStatus& status, bool folder) {
-        return (folders_count || !folder) && support::same_inode(status, *endangered) &&
-               (status.st_nlink == 1 || support::names_same_entry(name, entry));
+    // Where the way ends, if it ends at `name`.
+    template <class Visit>
+    std::optional<way_end> step(const std::string& name, Visit visit) {
+        if (name == ".") return std::nullopt;
+        if (name == "..") return go_on_if(enter(open_folder(folder_.get(), "..", false)));
+        FileStatus status;
+        if (fstatat(folder_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return way_end::lost;
+        const EntryIdentity entry{folder_status_.st_dev, folder_status_.st_ino, name,
+                                  status.st_dev,         status.st_ino,         false};
+        if (!S_ISLNK(status.st_mode)) {
+            if (last_) return visit(entry, false) ? way_end::stopped : way_end::arrived;
+            return go_on_if(enter(open_folder(folder_.get(), name.c_str(), false)));
+        }
+        if (visit(entry, !last_)) return way_end::stopped;
+        if (++links_ > most_links) {
+            errno = ELOOP;
+            return way_end::lost;
+        }
+        // A link of /proc may lead to its file without any name, so the kernel takes that step.
+        if (in_proc_ && last_) return arrive_by_kernel(name, visit);
+        if (in_proc_) return go_on_if(enter(open_folder(folder_.get(), name.c_str(), true)));
+        return go_on_if(follow(name));
+    }
+
+    static std::optional<way_end> go_on_if(bool followed) {
+        return followed ? std::nullopt : std::optional{way_end::lost};
+    }
+
+    bool enter(Descriptor folder) {
+        struct statfs file_system;
+        if (!folder || fstat(folder.get(), &folder_status_) != 0 ||
+            fstatfs(folder.get(), &file_system) != 0) {
+            return false;
+        }
+        in_proc_ = file_system.f_type == PROC_SUPER_MAGIC;
+        folder_ = std::move(folder);
+        return true;
+    }
+
+    bool begin_text() { return enter(open_folder(AT_FDCWD, rest_.starts_with('/') ? "/" : ".", true)); }
+
+    // The link's text takes its place in what is left to resolve.
+    bool follow(const std::string& name) {
+        const support::LinkTarget target = support::read_link_at_alloc(folder_.get(), name.c_str());
+        if (!target) return false;
+        if (*target == '\0') {
+            errno = ENOENT;
+            return false;
+        }
+        std::string text = target.get();
+        if (!last_) text.append("/").append(rest_, position_);
+        rest_ = std::move(text);
+        position_ = 0;
+        return !rest_.starts_with('/') || begin_text();
+    }
+
+    // The file then has no known folder, and every entry of it counts.
+    template <class Visit>
+    way_end arrive_by_kernel(const std::string& name, Visit visit) {
+        const Descriptor file{openat(folder_.get(), name.c_str(), O_PATH | O_CLOEXEC)};
+        FileStatus status;
+        if (!file || fstat(file.get(), &status) != 0) return way_end::lost;
+        return visit(any_entry_of(status.st_dev, status.st_ino), false) ? way_end::stopped : way_end::arrived;
+    }
+
+    Descriptor folder_;
+    FileStatus folder_status_{};
+    bool in_proc_ = false;
+    std::string rest_;  // what is left to resolve, from position_ on
+    std::size_t position_ = 0;
+    bool last_ = false;
+    int links_ = 0;
+};
+
+bool on_way(const char* source, const EntryIdentity& endangered, bool folders_count) {
+    const way_end end = Way{source}.walk([&](const EntryIdentity& entry, bool folder) {
+        return (folders_count || !folder) && same_entry(entry, endangered);
     });
-    if (end != way_end::lost) return end == way_end::stopped;
-
-    // The trail is lost, perhaps to a name that grew too long: any link of the file may be the one.
-    const auto file = support::file_status(source);
-    return file && support::same_inode(*file, *endangered);
+    return end != way_end::arrived;
 }
 
 }  // namespace
 
-bool source_leads_through(const char* source, const char* entry) {
+bool source_leads_through(const char* source, const EntryIdentity& entry) {
     return on_way(source, entry, false);
 }
 
-bool source_stands_on(const char* source, const char* entry) {
+bool source_stands_on(const char* source, const EntryIdentity& entry) {
     return on_way(source, entry, true);
 }
 
-void remember_source_entries(support::chain_hash<support::file_identity>& table, const char* source) {
-    walk_way(source, [&](const std::string& name, const FileStatus& status, bool) {
-        support::remember_file_identity(&table, name, status);
+void remember_source_entries(EntrySet& entries, const char* source) {
+    Way{source}.walk([&](const EntryIdentity& entry, bool) {
+        entries.remember(entry);
         return false;
     });
 }
 
-bool is_same_file(const char* source, const FileStatus& source_file, const char* destination,
+bool is_same_file(const char* source, const FileStatus& source_file, const Place& destination,
                   const FileStatus& destination_entry, bool with_backup) {
-    if (S_ISLNK(destination_entry.st_mode)) return source_leads_through(source, destination);
+    const EntryIdentity destination_identity = destination.identity(destination_entry);
+    if (S_ISLNK(destination_entry.st_mode)) return source_leads_through(source, destination_identity);
     if (!support::same_inode(source_file, destination_entry)) return false;
 
-    const auto source_entry = support::entry_status(source);
+    const auto source_place = Place::of(source);
+    const auto source_entry = source_place ? source_place->status() : std::nullopt;
     if (!source_entry) return false;
     if (S_ISLNK(source_entry->st_mode)) return true;
     return (!with_backup && destination_entry.st_nlink <= 1) ||
-           support::names_same_entry(source, destination);
+           same_entry(source_place->identity(*source_entry), destination_identity);
 }
 
 }  // namespace installer

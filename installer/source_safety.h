@@ -1,26 +1,25 @@
 // Whether making room for a copy would take a source away.
 #pragma once
 
-#include "support/file_identity.h"
-#include "support/file_status.h"
+#include "installer/entries.h"
 
 namespace installer {
 
 // Whether `entry` is the source's own directory entry, a symbolic link that the source leads through, or
-// the entry at which it arrives. Another hard link of the same file is none of these.
-bool source_leads_through(const char* source, const char* entry);
+// the entry at which it arrives. Another hard link of the same file is none of these. A way that cannot
+// be followed counts as leading through anything.
+bool source_leads_through(const char* source, const EntryIdentity& entry);
 
 // The same, or a link that a folder on the source's way goes through: replacing any of them takes the
 // source away.
-bool source_stands_on(const char* source, const char* entry);
+bool source_stands_on(const char* source, const EntryIdentity& entry);
 
-// Remembers those entries of the source and the links of its folders, each under the name by which it was
-// reached, as far as the way can be followed.
-void remember_source_entries(support::chain_hash<support::file_identity>& table, const char* source);
+// Remembers those entries of the source and the links of its folders, as far as the way can be followed.
+void remember_source_entries(EntrySet& entries, const char* source);
 
 // Whether replacing the destination is to be refused as a copy of a file onto itself. `source_file` is
 // what the source resolves to, and `destination_entry` describes a link itself.
-bool is_same_file(const char* source, const support::FileStatus& source_file, const char* destination,
+bool is_same_file(const char* source, const support::FileStatus& source_file, const Place& destination,
                   const support::FileStatus& destination_entry, bool with_backup);
 
 }  // namespace installer

@@ -1,6 +1,7 @@
 #include "support/backup.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -12,6 +13,7 @@
 #include "support/descriptor_numbers.h"
 #include "support/file_name.h"
 #include "support/file_status.h"
+#include "support/saved_errno.h"
 #include "support/word_match.h"
 
 namespace support {
@@ -63,15 +65,27 @@ std::string incremented(std::string number) {
     return '1' + number;
 }
 
-// A file system that cannot refuse atomically is asked first, which leaves only a narrow race.
-bool rename_without_replacing(const char* from, const char* to) {
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL) return false;
-    if (entry_status(to)) {
+// What a file system answers when it makes no hard links, or no more for this file.
+bool links_refused(int error_number) {
+    return error_number == EPERM || error_number == EMLINK || error_number == EOPNOTSUPP ||
+           error_number == ENOSYS;
+}
+
+bool link_then_unlink(int from_folder, const char* from, int to_folder, const char* to) {
+    if (linkat(from_folder, from, to_folder, to, 0) != 0) return false;
+    if (unlinkat(from_folder, from, 0) == 0) return true;
+    const SavedErrno saved;
+    unlinkat(to_folder, to, 0);
+    return false;
+}
+
+bool look_then_rename(int from_folder, const char* from, int to_folder, const char* to) {
+    FileStatus taken;
+    if (fstatat(to_folder, to, &taken, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
-    return std::rename(from, to) == 0;
+    return renameat(from_folder, from, to_folder, to) == 0;
 }
 
 std::size_t longest_name_beside(std::string_view name) {
@@ -124,10 +138,25 @@ std::string make_backup_name(std::string_view file, backup_kind kind) {
     return choose_backup_name(file, kind).name;
 }
 
+bool rename_without_replacing(int from_folder, const char* from, int to_folder, const char* to) {
+    if (renameat2(from_folder, from, to_folder, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    if (link_then_unlink(from_folder, from, to_folder, to)) return true;
+    return links_refused(errno) && look_then_rename(from_folder, from, to_folder, to);
+}
+
 bool rename_to_numbered_backup(const char* file, std::string& name) {
-    const std::size_t prefix = std::strlen(file) + 2;
+    return rename_to_numbered_backup(AT_FDCWD, file, name);
+}
+
+bool rename_to_numbered_backup(int folder, std::string_view file, std::string& name) {
+    const std::size_t prefix = file.size() + 2;
     std::string number = name.substr(prefix, name.size() - prefix - 1);
-    while (!rename_without_replacing(file, name.c_str())) {
+    const auto in_folder = [folder](std::string_view path) {
+        return std::string{folder == AT_FDCWD ? path : final_component(path)};
+    };
+    const std::string entry = in_folder(file);
+    while (!rename_without_replacing(folder, entry.c_str(), folder, in_folder(name).c_str())) {
         if (errno != EEXIST) return false;
         number = incremented(number);
         name = numbered_name(file, number);

@@ -42,7 +42,13 @@ std::string make_backup_name(std::string_view file, backup_kind kind);
 
 // Renames `file` to the numbered `name`, or else to the first higher number that is free; so neither a
 // backup that the directory hid from us nor one that a concurrent run has just made is replaced. `name`
-// receives the name taken. A failure leaves its cause in errno.
+// receives the name taken. Both last components are taken in `folder`, which is AT_FDCWD for the names
+// as given. A failure leaves its cause in errno.
 bool rename_to_numbered_backup(const char* file, std::string& name);
+bool rename_to_numbered_backup(int folder, std::string_view file, std::string& name);
+
+// Fails with EEXIST where `to` is taken. Where the file system cannot refuse atomically, a hard link
+// refuses instead; only where links are refused too is `to` looked at first, which leaves a narrow race.
+bool rename_without_replacing(int from_folder, const char* from, int to_folder, const char* to);
 
 }  // namespace support

@@ -259,5 +259,5 @@ def test_a_directory_that_may_not_be_written(line, message):
 
 def test_a_link_that_appears_in_place_of_the_destination_is_not_followed():
     create({"a": "new", "f": "-> victim"})
-    assert fails("a f", fault="unlink:retval=0") == ["not writing through dangling symlink 'f'"]
+    assert fails("a f", fault="unlinkat:retval=0") == ["not writing through dangling symlink 'f'"]
     assert not os.path.exists("victim")
