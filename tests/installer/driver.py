@@ -15,11 +15,13 @@ NO_LEAK_CHECK = {"ASAN_OPTIONS": "abort_on_error=1:detect_leaks=0"}
 def install(line, *, fault=None, on=None, **options):
     """Returns the status, the output and the messages, which lose their "install: ".
 
-    `fault` makes a system call fail, in the words of strace's --inject; with `on`, only for that file.
+    `fault` makes a system call fail, in the words of strace's --inject, or several in a list; with `on`,
+    only for that file.
     """
     arguments = shlex.split(line)
     if fault:
-        tracer = [shutil.which("strace"), "-o", os.devnull, f"--inject={fault}"]
+        faults = [fault] if isinstance(fault, str) else fault
+        tracer = [shutil.which("strace"), "-o", os.devnull, *(f"--inject={each}" for each in faults)]
         tracer += ["-P", Path(on).resolve()] if on else []
         result = run([*tracer, "install", *arguments], env=NO_LEAK_CHECK | {"PATH": BUILD / "bin"}, **options)
     else:

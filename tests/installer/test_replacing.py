@@ -179,9 +179,10 @@ def test_a_numbered_backup_takes_the_next_number_after_a_copy_of_the_same_run():
     assert tree()["out/a.~1~"] == "first" and tree()["out/a.~2~"] == "old"
 
 
-def test_a_numbered_backup_where_the_file_system_cannot_rename_without_replacing():
+@pytest.mark.parametrize("links", [[], ["linkat:error=EPERM"]], ids=["", "nor links"])
+def test_a_numbered_backup_where_the_file_system_cannot_rename_without_replacing(links):
     create({"a": "new", "f": "old", "f.~1~": "older"})
-    assert install("--backup=t a f", fault="renameat2:error=EINVAL") == (0, "", [])
+    assert install("--backup=t a f", fault=["renameat2:error=EINVAL", *links]) == (0, "", [])
     assert tree() == {"a": "new", "f": "new", "f.~1~": "older", "f.~2~": "old"}
 
 

@@ -1,0 +1,108 @@
+"""A run keeps its sources, its copies and its backups, whatever names lead to them and however long the way."""
+
+import os
+
+import pytest
+
+from tests.installer.driver import create, install, tree
+
+
+def destroys(destination, source):
+    return f"backing up '{destination}' would destroy source;  '{source}' not copied"
+
+
+def just_created(backup, destination):
+    return f"will not overwrite just-created '{backup}' with backup of '{destination}'"
+
+
+def same_file(source, destination):
+    return f"'{source}' and '{destination}' are the same file"
+
+
+@pytest.mark.parametrize(
+    "line, messages, changed",
+    [
+        # Each backup name leads through the file that it backs up, which the rename then moves away.
+        ("-b -S /../y -t T s/x s/z", [just_created("T/z/../y", "T/z")], {"T/x": "x", "P/y": "-> ../P/D2"}),
+        ("-b -S /../y -t T s/z s/x", [just_created("T/x/../y", "T/x")], {"T/z": "z", "P/y": "-> ../P/D3"}),
+        ("-b -S /./../y -t T s/x s/z", [just_created("T/z/./../y", "T/z")], {"T/x": "x", "P/y": "-> ../P/D2"}),
+        ("-b -S /../y -t T s/x s/w", [], {"T/x": "x", "P/y": "-> ../P/D2", "T/w": "w", "Q/y": "-> ../Q/D"}),
+    ],
+)  # fmt: skip
+def test_a_backup_is_known_by_what_was_moved(line, messages, changed):
+    links = {"T/x": "-> ../P/D2", "T/z": "-> ../P/D3", "T/w": "-> ../Q/D"}
+    create({"s/x": "x", "s/z": "z", "s/w": "w", "P/D2/": "", "P/D3/": "", "Q/D/": ""} | links)
+    before = tree()
+    assert install(line) == (1 if messages else 0, "", messages)
+    assert tree() == before | changed
+
+
+def test_names_that_stop_resolving_end_nothing_but_their_own_operand():
+    # "T/x~/../y" names the first backup until the second operand replaces T/x~ by a file.
+    links = {"T/x": "-> ../P/D", "T/x~": "-> ../P/D", "T/x~~": "-> ../Q/E", "T/v~": "-> ../P/F"}
+    create({"s/x": "x", "s/x~": "x2", "s/v": "v", "s/w": "w", "T/v": "old v", "P/D/": "", "P/F/": "", "Q/E/": ""})
+    create(links)
+    assert install("-b -S '~/../y' -t T s/x s/x~ s/v s/w") == (1, "", [just_created("T/v~/../y", "T/v")])
+    files = tree()
+    assert (files["P/y"], files["Q/y"]) == ("-> ../P/D", "-> ../P/D")
+    assert (files["T/x"], files["T/x~"], files["T/v"], files["T/w"]) == ("x", "x2", "old v", "w")
+
+
+# Strip programs that put another file in the copy's place: one renamed over it, and one written anew
+# while the old one is still open, so that it cannot have the same inode.
+REPLACING_STRIPS = [
+    '#!/bin/sh\n{ cat "$1"; echo " stripped"; } > "$1.new" && mv "$1.new" "$1"\n',
+    '#!/bin/sh\nexec 3< "$1" && rm "$1" && { cat <&3; echo " stripped"; } > "$1"\n',
+]
+
+
+@pytest.mark.parametrize("script", REPLACING_STRIPS, ids=["renamed over", "written anew"])
+@pytest.mark.parametrize(
+    "line, message",
+    [
+        ("-S .x -t T s/b.x s/b", just_created("T/b.x", "T/b")),
+        ("-S /../b.x -t T s/b.x s/l", just_created("T/l/../b.x", "T/l")),
+    ],
+)
+def test_a_copy_is_known_as_the_strip_program_left_it(script, line, message):
+    create({"s/b.x": "first", "s/b": "b", "s/l": "l", "T/b": "old", "T/l": "-> D", "T/D/": "", "tool": script})
+    os.chmod("tool", 0o755)
+    status, _, messages = install(f"-s --strip-program=./tool -b {line}")
+    assert (status, messages) == (1, [message])
+    assert tree()["T/b.x"] == "first stripped\n"
+
+
+def long_way(target, length):
+    """A link text of about `length` bytes that leads to `target`."""
+    return "./" * ((length - len(target)) // 2) + target
+
+
+@pytest.fixture(params=["one link", "a chain"])
+def far(request):
+    """X leads to T by a way that, spelt out, is longer than any name that the kernel takes."""
+    limit = os.pathconf(".", "PC_PATH_MAX")
+    if request.param == "one link":
+        os.symlink(long_way("T", limit - 3), "X")
+    else:
+        os.symlink(long_way("Y", limit // 2), "X")
+        os.symlink(long_way("Z", limit // 2), "Y")
+        os.symlink(long_way("T", limit // 2), "Z")
+
+
+@pytest.mark.parametrize(
+    "line, backup, messages, changed",
+    [
+        ("-b -t T s/b X/b~", "source", [destroys("T/b", "s/b"), same_file("X/b~", "T/b~")], {}),
+        ("-b -t T s/b X/b~", "-> real", [destroys("T/b", "s/b"), same_file("X/b~", "T/b~")], {}),
+        ("-b -t T X/b~ s/b", "-> real", [same_file("X/b~", "T/b~"), destroys("T/b", "s/b")], {}),
+        ("-b -t T s/b X/b~/f", "-> D", [destroys("T/b", "s/b")], {"T/f": "F"}),
+        ("-b X/b~ T/b", "source", [destroys("T/b", "X/b~")], {}),
+        ("-b X/b~ T/b", "-> real", [destroys("T/b", "X/b~")], {}),
+        ("-b X/b~/f T/b", "-> D", [destroys("T/b", "X/b~/f")], {}),
+    ],
+)  # fmt: skip
+def test_a_way_past_the_longest_name_is_followed(far, line, backup, messages, changed):
+    create({"s/b": "new", "T/b": "old", "T/real": "source", "T/D/f": "F", "T/b~": backup})
+    before = tree()
+    assert install(line) == (1, "", messages)
+    assert tree() == before | changed
