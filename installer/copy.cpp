@@ -109,13 +109,14 @@ private:
     }
 
     // A backup that replaces what has the name must spare the sources, the copies and the backups of this
-    // run.
+    // run. Where the way of a source could not be followed, it spares everything.
     bool may_take_name(const Place& backup, const SourceFile& source) const {
         const auto taken = backup.status();
         if (!taken) return true;
         const EntryIdentity entry = backup.identity(*taken);
+        const EntrySet* const sources = options_.src_identities.get();
         if (source_stands_on(source.name(), entry) ||
-            (options_.src_identities && options_.src_identities->holds(entry))) {
+            (sources && (!sources->complete() || sources->holds(entry)))) {
             return report_failure(0, "backing up %s would destroy source;  %s not copied", path(),
                                   source.name());
         }

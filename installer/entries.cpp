@@ -23,7 +23,7 @@ void free_entry(EntryIdentity* entry) {
     delete entry;
 }
 
-// What remains of a link's end is its final component, or "." for the root.
+// The entry that a name ends in: its final component, or "." for the root.
 std::string entry_of(std::string_view path) {
     const std::string_view component = support::final_component(path);
     return component.empty() ? "." : std::string{component};

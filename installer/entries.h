@@ -72,8 +72,13 @@ public:
     void remember(const EntryIdentity& entry);
     bool holds(const EntryIdentity& entry) const;
 
+    // Some of what the set should hold could not be found, so no entry can be known to be outside it.
+    void mark_incomplete() { complete_ = false; }
+    bool complete() const { return complete_; }
+
 private:
     support::ChainHashPtr<EntryIdentity> table_;
+    bool complete_ = true;
 };
 
 }  // namespace installer

@@ -141,10 +141,12 @@ bool source_stands_on(const char* source, const EntryIdentity& entry) {
 }
 
 void remember_source_entries(EntrySet& entries, const char* source) {
-    Way{source}.walk([&](const EntryIdentity& entry, bool) {
+    const way_end end = Way{source}.walk([&](const EntryIdentity& entry, bool) {
         entries.remember(entry);
         return false;
     });
+    // A source that is not there fails on its own, and takes nothing that a backup could replace.
+    if (end == way_end::lost && support::file_status(source)) entries.mark_incomplete();
 }
 
 bool is_same_file(const char* source, const FileStatus& source_file, const Place& destination,

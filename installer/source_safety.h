@@ -14,7 +14,8 @@ bool source_leads_through(const char* source, const EntryIdentity& entry);
 // source away.
 bool source_stands_on(const char* source, const EntryIdentity& entry);
 
-// Remembers those entries of the source and the links of its folders, as far as the way can be followed.
+// Remembers those entries of the source and the links of its folders. Where the way cannot be followed
+// to a file that is there, the set is marked incomplete.
 void remember_source_entries(EntrySet& entries, const char* source);
 
 // Whether replacing the destination is to be refused as a copy of a file onto itself. `source_file` is

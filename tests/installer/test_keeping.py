@@ -106,3 +106,18 @@ def test_a_way_past_the_longest_name_is_followed(far, line, backup, messages, ch
     before = tree()
     assert install(line) == (1, "", messages)
     assert tree() == before | changed
+
+
+@pytest.mark.parametrize(
+    "line, messages, changed",
+    [
+        ("-b l f", [destroys("f", "l")], {}),
+        ("-b -t T a l", [destroys("T/a", "a")], {"T/l": "A"}),
+    ],
+)
+def test_a_way_that_cannot_be_followed_refuses_the_backup(line, messages, changed):
+    create({"a": "A", "l": "-> a", "f": "old", "f~": "older", "T/a": "old", "T/a~": "older"})
+    before = tree()
+    assert install(line, fault="readlinkat:error=EIO") == (1, "", messages)
+    assert tree() == before | changed
+    assert install(line) == (0, "", [])
