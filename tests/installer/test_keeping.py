@@ -121,3 +121,13 @@ def test_a_way_that_cannot_be_followed_refuses_the_backup(line, messages, change
     assert install(line, fault="readlinkat:error=EIO") == (1, "", messages)
     assert tree() == before | changed
     assert install(line) == (0, "", [])
+
+
+def test_an_undo_finds_the_backup_where_its_rename_put_it():
+    # The backup's name led through the file that it backs up, and no longer leads anywhere.
+    create({"x": "new", "T/x": "-> ../P/D", "P/D/": ""})
+    before = tree()
+    # Standard output waits in its buffer, so the first write is the copy's.
+    status, output, _ = install("-bv -S /../y -T x T/x", fault="write:error=ENOSPC:when=1")
+    assert (status, output) == (1, "'x' -> 'T/x' (backup: 'T/x/../y')\n'T/x/../y' -> 'T/x' (unbackup)\n")
+    assert tree() == before
