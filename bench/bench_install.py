@@ -48,7 +48,8 @@ def sparse_file(scratch):
     # Both spacings are whole MiB: unaligned writes are slower, with or without holes between them.
     wide = write_pieces(scratch / "wide", 128, 10 * GIB)
     narrow = write_pieces(scratch / "narrow", 128, 256 * MIB)
-    ours, baseline = best_of(15, lambda: copy_time(INSTALL, wide), lambda: copy_time(INSTALL, narrow))
+    # Each copy takes some 60 ms, and the least of fewer rounds still moved by a fifth from run to run.
+    ours, baseline = best_of(41, lambda: copy_time(INSTALL, wide), lambda: copy_time(INSTALL, narrow))
     yield Comparison("128 MiB of data in 10 GiB", ours, "the same in 256 MiB", baseline, limit=1.1)
 
 
