@@ -145,18 +145,12 @@ bool rename_without_replacing(int from_folder, const char* from, int to_folder, 
     return links_refused(errno) && look_then_rename(from_folder, from, to_folder, to);
 }
 
-bool rename_to_numbered_backup(const char* file, std::string& name) {
-    return rename_to_numbered_backup(AT_FDCWD, file, name);
-}
-
 bool rename_to_numbered_backup(int folder, std::string_view file, std::string& name) {
     const std::size_t prefix = file.size() + 2;
     std::string number = name.substr(prefix, name.size() - prefix - 1);
-    const auto in_folder = [folder](std::string_view path) {
-        return std::string{folder == AT_FDCWD ? path : final_component(path)};
-    };
-    const std::string entry = in_folder(file);
-    while (!rename_without_replacing(folder, entry.c_str(), folder, in_folder(name).c_str())) {
+    const std::string entry{final_component(file)};
+    while (!rename_without_replacing(folder, entry.c_str(), folder,
+                                     std::string{final_component(name)}.c_str())) {
         if (errno != EEXIST) return false;
         number = incremented(number);
         name = numbered_name(file, number);

@@ -42,9 +42,8 @@ std::string make_backup_name(std::string_view file, backup_kind kind);
 
 // Renames `file` to the numbered `name`, or else to the first higher number that is free; so neither a
 // backup that the directory hid from us nor one that a concurrent run has just made is replaced. `name`
-// receives the name taken. Both last components are taken in `folder`, which is AT_FDCWD for the names
-// as given. A failure leaves its cause in errno.
-bool rename_to_numbered_backup(const char* file, std::string& name);
+// receives the name taken. The last components of both are entries of `folder`, which holds the file.
+// A failure leaves its cause in errno.
 bool rename_to_numbered_backup(int folder, std::string_view file, std::string& name);
 
 // Fails with EEXIST where `to` is taken. Where the file system cannot refuse atomically, a hard link
