@@ -91,7 +91,9 @@ private:
     bool back_up(SourceFile& source) {
         auto [name, numbered] = support::choose_backup_name(path(), options_.backup_type);
         auto backup = numbered ? place_.beside(name) : Place::of(name.c_str());
-        if (!backup) return report_failure(errno, "cannot backup %s", path());
+        // As where the rename finds nothing to move, ENOENT goes on without a backup: the destination stays
+        // where it is, so that creating the copy fails.
+        if (!backup) return errno == ENOENT || report_failure(errno, "cannot backup %s", path());
         if (!numbered && !may_take_name(*backup, source)) return false;
         if (!source.open()) return false;
 
@@ -158,25 +160,24 @@ std::optional<SourceFile> examine_source(const char* name) {
     return std::nullopt;
 }
 
-// A folder that does not exist only stops the copy when the file is to be created, as it would by name.
-std::optional<Place> find_destination(const char* name, SourceFile& source) {
-    auto place = Place::of(name);
-    if (place) return place;
+// Without its folder the destination is new, and the copy fails only when it is to be created.
+copy_outcome copy_without_folder(SourceFile& source, const char* destination, const copy_options& options) {
     const int error_number = errno;
     if (error_number != ENOENT) {
-        report_failure(error_number, "cannot stat %s", name);
-    } else if (source.open()) {
-        report_failure(error_number, "cannot create regular file %s", name);
+        report_failure(error_number, "cannot stat %s", destination);
+    } else {
+        if (options.verbose) announce_copy(source.name(), destination, nullptr);
+        if (source.open()) report_failure(error_number, "cannot create regular file %s", destination);
     }
-    return std::nullopt;
+    return copy_outcome::failed;
 }
 
 copy_outcome copy_node(const char* source_name, const char* destination_name, bool new_dst,
                        const copy_options& options, std::optional<Place>& made_at) {
     auto source = examine_source(source_name);
     if (!source) return copy_outcome::failed;
-    auto place = find_destination(destination_name, *source);
-    if (!place) return copy_outcome::failed;
+    auto place = Place::of(destination_name);
+    if (!place) return copy_without_folder(*source, destination_name, options);
     Destination destination{*place, options};
     if (!(new_dst || destination.clear_for(*source))) return copy_outcome::failed;
     if (options.verbose) announce_copy(source_name, destination_name, destination.backup());

@@ -23,10 +23,11 @@ void free_entry(EntryIdentity* entry) {
     delete entry;
 }
 
-// The entry that a name ends in: its final component, or "." for the root.
+// The entry that a name ends in: its final component, or "." for the root. An empty name stays empty,
+// which the kernel finds nowhere.
 std::string entry_of(std::string_view path) {
     const std::string_view component = support::final_component(path);
-    return component.empty() ? "." : std::string{component};
+    return component.empty() && !path.empty() ? "." : std::string{component};
 }
 
 }  // namespace
