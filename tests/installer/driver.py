@@ -44,6 +44,18 @@ def fails(line, **options):
     return messages
 
 
+def destroys(destination, source):
+    return f"backing up '{destination}' would destroy source;  '{source}' not copied"
+
+
+def just_created(backup, destination):
+    return f"will not overwrite just-created '{backup}' with backup of '{destination}'"
+
+
+def same_file(source, destination):
+    return f"'{source}' and '{destination}' are the same file"
+
+
 def create(files):
     """Makes what tree() describes."""
     for name, content in files.items():

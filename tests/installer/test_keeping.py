@@ -4,19 +4,7 @@ import os
 
 import pytest
 
-from tests.installer.driver import create, install, tree
-
-
-def destroys(destination, source):
-    return f"backing up '{destination}' would destroy source;  '{source}' not copied"
-
-
-def just_created(backup, destination):
-    return f"will not overwrite just-created '{backup}' with backup of '{destination}'"
-
-
-def same_file(source, destination):
-    return f"'{source}' and '{destination}' are the same file"
+from tests.installer.driver import create, destroys, install, just_created, same_file, tree
 
 
 @pytest.mark.parametrize(

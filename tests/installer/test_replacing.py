@@ -4,7 +4,7 @@ import os
 
 import pytest
 
-from tests.installer.driver import create, fails, install, succeeds, tree
+from tests.installer.driver import create, destroys, fails, install, just_created, same_file, succeeds, tree
 
 
 def test_a_destination_is_replaced_not_written_to():
@@ -94,14 +94,6 @@ def test_a_backup_never_destroys_the_source(source, backup, option, suffix):
     assert tree() == before
 
 
-def destroys(destination, source):
-    return f"backing up '{destination}' would destroy source;  '{source}' not copied"
-
-
-def same_file(source, destination):
-    return f"'{source}' and '{destination}' are the same file"
-
-
 @pytest.mark.parametrize(
     "line, env, messages, changed",
     [
@@ -145,7 +137,7 @@ def test_a_backup_never_replaces_a_copy_of_the_same_run(line, env, created, repl
     create(sources | {"out/a": "old", "out/l": "-> d", "out/d/": "", "out/a.c": "first"})
     os.chmod("out/a.c", 0o755)  # so that -C finds it up to date
     before = tree()
-    assert fails(line, env=env) == [f"will not overwrite just-created '{created}' with backup of '{replaced}'"]
+    assert fails(line, env=env) == [just_created(created, replaced)]
     assert tree() == before | {os.path.normpath(created): "first"}
 
 
@@ -166,7 +158,7 @@ def test_a_backup_never_replaces_a_backup_of_the_same_run(line, others, backup):
     assert install(f"-v {line}") == (
         1,
         f"'{first}' -> 'out/{first}' (backup: '{backup}')\n",
-        [f"will not overwrite just-created '{backup}' with backup of 'out/{second}'"],
+        [just_created(backup, f"out/{second}")],
     )
     assert tree() == before | {f"out/{first}": "1", backup: "old 1"}
 
