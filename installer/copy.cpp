@@ -55,8 +55,8 @@ public:
     void restore_backup(const std::optional<FileStatus>& made) const {
         if (!backup_) return;
         if (made) remove_own(*made);
-        if (!support::rename_without_replacing(backup_->folder(), backup_->entry(), place_.folder(),
-                                               place_.entry())) {
+        if (!still_in_place() && !support::rename_without_replacing(backup_->folder(), backup_->entry(),
+                                                                    place_.folder(), place_.entry())) {
             const char* format =
                 errno == EEXIST ? "cannot un-backup %s; the backup stays as %s" : "cannot un-backup %s";
             report_failure(errno, format, path(), backup_->path());
@@ -107,7 +107,14 @@ private:
         if (numbered) backup->rename(name);
         backups_made().remember(backup->identity(*moving));
         backup_ = std::move(backup);
+        backed_up_ = *moving;
         return true;
+    }
+
+    // A rename onto the file's own name, or onto another link of it, moves nothing.
+    bool still_in_place() const {
+        const auto now = place_.status();
+        return now && support::same_inode(*now, backed_up_);
     }
 
     // A backup that replaces what has the name must spare the sources, the copies and the backups of this
@@ -146,6 +153,7 @@ private:
     const Place& place_;
     const copy_options& options_;
     std::optional<Place> backup_;
+    FileStatus backed_up_{};  // what the backup's rename moved
 };
 
 std::optional<SourceFile> examine_source(const char* name) {

@@ -254,3 +254,14 @@ def test_a_link_that_appears_in_place_of_the_destination_is_not_followed():
     create({"a": "new", "f": "-> victim"})
     assert fails("a f", fault="unlinkat:retval=0") == ["not writing through dangling symlink 'f'"]
     assert not os.path.exists("victim")
+
+
+@pytest.mark.parametrize("option, backup", [("-S ''", "f"), ("-b", "f~")])
+def test_a_backup_that_moved_nothing_needs_no_undo(option, backup):
+    # A rename onto the file's own name, or onto another link of it, does nothing.
+    create({"a": "new", "f": "old"})
+    if backup != "f":
+        os.link("f", backup)
+    output = f"'a' -> 'f' (backup: '{backup}')\n'{backup}' -> 'f' (unbackup)\n"
+    assert install(f"-v {option} a f") == (1, output, ["cannot create regular file 'f': File exists"])
+    assert tree()["f"] == "old"
