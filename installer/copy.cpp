@@ -55,8 +55,7 @@ public:
     void restore_backup(const std::optional<FileStatus>& made) const {
         if (!backup_) return;
         if (made) remove_own(*made);
-        if (!still_in_place() && !support::rename_without_replacing(backup_->folder(), backup_->entry(),
-                                                                    place_.folder(), place_.entry())) {
+        if (!put_back()) {
             const char* format =
                 errno == EEXIST ? "cannot un-backup %s; the backup stays as %s" : "cannot un-backup %s";
             report_failure(errno, format, path(), backup_->path());
@@ -111,9 +110,21 @@ private:
         return true;
     }
 
-    // A rename onto the file's own name, or onto another link of it, moves nothing.
-    bool still_in_place() const {
-        const auto now = place_.status();
+    // Only the file that the backup moved goes back, and only to a name that nothing has taken. Another
+    // run may have put its own file under the backup's name meanwhile.
+    bool put_back() const {
+        // A rename onto the file's own name, or onto another link of it, moved nothing.
+        if (holds_backed_up(place_)) return true;
+        if (!holds_backed_up(*backup_)) {
+            errno = ENOENT;
+            return false;
+        }
+        return support::rename_without_replacing(backup_->folder(), backup_->entry(), place_.folder(),
+                                                 place_.entry());
+    }
+
+    bool holds_backed_up(const Place& place) const {
+        const auto now = place.status();
         return now && support::same_inode(*now, backed_up_);
     }
 

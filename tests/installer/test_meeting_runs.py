@@ -27,23 +27,29 @@ def background():
 
 
 @pytest.mark.parametrize("fault", [[], ["renameat2:error=EINVAL"]], ids=["", "no RENAME_NOREPLACE"])
-def test_an_undo_leaves_what_another_run_installed_meanwhile(background, fault):
+@pytest.mark.parametrize(
+    "second, message, after",
+    [
+        # The second run replaces the first one's copy.
+        ("other f", "cannot un-backup 'f'; the backup stays as 'f~': File exists", {"f": "other", "f~": "original"}),
+        # The second run backs the first one's backup up, and puts its copy in its place.
+        ("-b other f~", "cannot un-backup 'f': No such file or directory", {"f~": "other", "f~~": "original"}),
+    ],
+    ids=["the copy replaced", "the backup backed up"],
+)  # fmt: skip
+def test_an_undo_leaves_what_another_run_installed_meanwhile(background, fault, second, message, after):
     create({"f": "original", "other": "other"})
     os.mkfifo("fifo")
     # The first write is the copy's, since nothing else is written before it fails.
     first = background("-b fifo f", fault=["write:error=ENOSPC:when=1", *fault])
     with open("fifo", "wb") as writer:
         wait_for(lambda: os.path.exists("f~") and os.path.exists("f"))  # held reading, the backup made
-        succeeds("other f")
+        succeeds(second)
         writer.write(b"data")
     status, _, messages = first.result()
-    assert (status, messages[0], messages[-1]) == (
-        1,
-        "error writing 'f': No space left on device",
-        "cannot un-backup 'f'; the backup stays as 'f~': File exists",
-    )
+    assert (status, messages[0], messages[-1]) == (1, "error writing 'f': No space left on device", message)
     os.unlink("fifo")
-    assert tree() == {"f": "other", "f~": "original", "other": "other"}
+    assert tree() == {"other": "other"} | after
 
 
 def held_at_its_move(gate, **shim):
