@@ -3,6 +3,7 @@
 #include "backend/call_description.h"
 #include "backend/cdata.h"
 #include "backend/closure_pool.h"
+#include "backend/memory.h"
 #include "backend/module_functions.h"
 #include "backend/python_support.h"
 #include "backend/raw_data.h"
@@ -43,7 +44,9 @@ py::Ref call_with(const CallbackInfo& info, void* const* values) {
     const py::Ref arguments{PyTuple_New(std::ssize(types))};
     if (!arguments) return {};
     for (Py_ssize_t i = 0; CTypeDescr * type : types) {
-        PyObject* argument = convert_to_object(static_cast<const char*>(values[i]), *type);
+        // A struct comes as a view of libffi's copy, which is exactly its size.
+        const auto* value = static_cast<const char*>(values[i]);
+        PyObject* argument = convert_to_object(value, *type, advance(value, type->ct_size));
         if (!argument) return {};
         PyTuple_SET_ITEM(arguments.get(), i++, argument);
     }
