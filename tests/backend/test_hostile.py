@@ -152,9 +152,7 @@ def every_form(item, initializer):
     return forms + [lambda: initializer * 2] if item is CHAR else forms
 
 
-def store_past_the_owner(kind, owner_kind):
-    item, initializer = ITEM_KINDS[kind]
-    owner, view, surroundings, start = OWNERS[owner_kind](item)
+def stores_stop_at_the_owners_end(item, initializer, view, surroundings, start):
     rows = cast(array(array(item, 2), 2), view)
     holder = cast(pointer(struct(("items", array(item, 4)))), view)
     # The view itself, a slice of it, the member of a struct over it, and an item met by iteration.
@@ -180,10 +178,38 @@ def store_past_the_owner(kind, owner_kind):
         assert surroundings() == before[:start] + written + before[start + len(written) :]
 
 
+def store_past_the_owner(kind, owner_kind):
+    item, initializer = ITEM_KINDS[kind]
+    owner, *view_and_surroundings = OWNERS[owner_kind](item)
+    stores_stop_at_the_owners_end(item, initializer, *view_and_surroundings)
+
+
 @pytest.mark.parametrize("owner_kind", OWNERS)
 @pytest.mark.parametrize("kind", ITEM_KINDS)
 def test_store_into_an_aggregate_stops_at_the_owners_end(kind, owner_kind):
     run_isolated("store_past_the_owner", kind, owner_kind)
+
+
+def store_past_a_struct_that_a_callback_receives(kind):
+    """The owner is libffi's copy of two items, which lasts until the callback returns."""
+    item, initializer = ITEM_KINDS[kind]
+    signature = function(VOID, struct(("items", array(item, 2))))
+    checked = []
+
+    def receive(owner):
+        view = cast(array(item, 4), rawaddressof(pointer(item), owner, 0))
+        stores_stop_at_the_owners_end(item, initializer, view, lambda: bytes(buffer(view, 10**6)), 0)
+        checked.append(kind)
+
+    receiver = callback(signature, receive)
+    cast(signature, receiver)([])
+    assert checked == [kind]
+
+
+# A union cannot be passed by value. Up to 16 bytes the struct comes in registers, beyond on the stack.
+@pytest.mark.parametrize("kind", [kind for kind, (item, _) in ITEM_KINDS.items() if item.kind != "union"])
+def test_store_into_a_struct_that_a_callback_receives_stops_at_its_end(kind):
+    run_isolated("store_past_a_struct_that_a_callback_receives", kind)
 
 
 @isolated
