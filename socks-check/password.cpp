@@ -10,7 +10,9 @@
 namespace socks {
 namespace {
 
-constexpr std::string_view blanks = " \t";
+// What may stand between a key, its sign and its value: the reader's blanks, and the white space that no one
+// sees, such as the line's end, CR LF too.
+constexpr std::string_view white_space = " \t\r\n\v\f";
 constexpr std::string_view assignment_signs = "=:";
 
 // A misspelt key may end in more than one place: "default_pa = x" reads as well with " =" as a typo of "ss".
@@ -123,22 +125,23 @@ std::optional<KeyEnd> find_hinted_key(std::string_view line) {
     for (std::size_t start = line.find_first_of(name_characters); start != std::string_view::npos;) {
         const std::size_t end = skip(name_characters, line, start);
         const std::size_t hint = end_of_hint(line.substr(start, end - start));
-        const bool key_expected =
-            start < first_equals || line.substr(skip(blanks, line, end)).starts_with('=');
+        const bool key_expected = start < first_equals || is_assignment_sign(line, skip(white_space, line, end));
         if (hint != std::string_view::npos && key_expected) return KeyEnd{start + hint, end};
         start = line.find_first_of(name_characters, end);
     }
     return std::nullopt;
 }
 
-// Past the blanks and the sign that follow the key's longest reading, if a value comes after them. Otherwise
-// the key may have run into its value, which then begins after its shortest reading. Either way all the rest
-// of the line counts as the value, trailing blanks too.
+// Past the white space and the sign that follow the key's longest reading, if a value comes after them.
+// Otherwise the key may have run into its value, which then begins after its shortest reading. Either way all
+// the rest of the line counts as the value, trailing blanks too. The end of the line is no value, and nor is
+// a comment, unless a sign puts it where the value goes (a password may begin with "#").
 std::size_t find_value(std::string_view line, KeyEnd key) {
-    std::size_t position = skip(blanks, line, key.longest);
-    if (is_assignment_sign(line, position)) position = skip(blanks, line, position + 1);
-    const bool separated = position > key.longest && position < line.size();
-    return separated ? position : key.shortest;
+    std::size_t position = skip(white_space, line, key.longest);
+    const bool signed_value = is_assignment_sign(line, position);
+    if (signed_value) position = skip(white_space, line, position + 1);
+    const bool value_follows = position < line.size() && (signed_value || line[position] != '#');
+    return position > key.longest && value_follows ? position : key.shortest;
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ def test_first_valid_value_holds():
         "DEFAULT_PASS = ", "default-pass = ", "default pass = ", "default_p ss = ", "default_p4ss = ",
         "default-p4ss=", "8efault_5ass = ", "defualt_pass = ", "default_psas = ", "dfault_psas = ", "dëfault_päss = ",
         "passwd = ", "default_pw = ",
-        "server = a default_pass ", "default_user = a password = ",
+        "server = a default_pass ", "default_user = a password = ", "default_user = a password: ",
     ],
 )  # fmt: skip
 def test_password_is_hidden(key):
@@ -211,7 +211,8 @@ def test_key_run_into_its_value_hides_it(key, value):
     "line, shown",
     [
         ("passhunter ", "pass"), ("passwd1hunter2 = x", "pass"), ("pwhunter2\t", "pw"), ("my.pw:1", "my.pw:"),
-        ("passwd", "pass"), ("passwd hunter2", "passwd "),
+        ("passwd", "pass"), ("passwd hunter2", "passwd "), ("passhunter \n", "pass"), ("passhunter\t\r\n", "pass"),
+        ("pwhunter # c", "pw"), ("passwordhunter #", "pass"), ("passhunter \v\f", "pass"),
     ],
 )  # fmt: skip
 def test_hinted_key_run_into_its_value_hides_it(line, shown):
