@@ -27,6 +27,7 @@ std::string read_piece(std::FILE* stream) {
 bool LineReader::next() {
     remember_cut_piece();
     piece_ = read_piece(stream_);
+    cut_ = piece_.size() == max_piece_size && !piece_.ends_with('\n');
     text_ = piece_.c_str();
     if (text_.ends_with('\n')) text_.remove_suffix(1);
     ++number_;
@@ -52,16 +53,16 @@ PairValue LineReader::value(std::string_view part) const {
     return {std::string{part}, std::string{visible} + std::string{hidden_mark}, true};
 }
 
-// The cut may fall inside a password, or inside its key.
+// The cut may fall inside a password, or inside its key, or between a key and its sign.
 void LineReader::remember_cut_piece() {
-    const bool was_cut = piece_.size() == max_piece_size && !piece_.ends_with('\n');
-    inside_password_ = was_cut && password_start();
-    lead_in_ = was_cut ? piece_.substr(piece_.size() - max_misspelt_key_size) : "";
+    inside_password_ = cut_ && password_start();
+    lead_in_ = cut_ ? piece_.substr(piece_.size() - max_misspelt_key_size) : "";
 }
 
 std::optional<std::size_t> LineReader::password_start() const {
     if (inside_password_) return 0;
-    const std::optional<std::size_t> start = find_password(lead_in_ + piece_);
+    const LineGoesOn goes_on = cut_ ? LineGoesOn::yes : LineGoesOn::no;
+    const std::optional<std::size_t> start = find_password(lead_in_ + piece_, goes_on);
     if (!start) return std::nullopt;
     return std::max(*start, lead_in_.size()) - lead_in_.size();
 }

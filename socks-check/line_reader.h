@@ -36,6 +36,7 @@ private:
     LineNumber number_ = 0;
     std::string piece_;
     std::string_view text_;
+    bool cut_ = false;  // the line goes on in the next piece
 
     // What the earlier pieces of a long line mean for this one.
     bool inside_password_ = false;

@@ -47,11 +47,14 @@ bool is_continuation(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// A UTF-8 sequence is one character, and so one typo.
+// A UTF-8 sequence is one character, and so one typo. Continuation bytes beyond the longest sequence are
+// characters of their own, so that no key takes more than max_misspelt_key_size bytes.
 std::size_t character_size(std::string_view line, std::size_t position) {
     std::size_t size = 1;
     if (static_cast<unsigned char>(line[position]) < 0xC0) return size;
-    while (position + size < line.size() && is_continuation(line[position + size])) ++size;
+    while (size < max_character_size && position + size < line.size() && is_continuation(line[position + size])) {
+        ++size;
+    }
     return size;
 }
 
@@ -118,14 +121,18 @@ std::size_t end_of_hint(std::string_view word) {
 }
 
 // A word in a key's position with "pas" or "pw" in it. A mere hint counts only where a key is expected:
-// a value such as bypass.example.org is no secret. Such a key is a name, so a digit or a sign ends it.
-std::optional<KeyEnd> find_hinted_key(std::string_view line) {
+// a value such as bypass.example.org is no secret. Such a key is a name, so a digit or a sign ends it. The
+// sign may follow in the part of the line still to come.
+std::optional<KeyEnd> find_hinted_key(std::string_view line, LineGoesOn goes_on) {
     constexpr std::string_view name_characters = "abcdefghijklmnopqrstuvwxyz_";
     const std::size_t first_equals = line.find('=');
     for (std::size_t start = line.find_first_of(name_characters); start != std::string_view::npos;) {
         const std::size_t end = skip(name_characters, line, start);
         const std::size_t hint = end_of_hint(line.substr(start, end - start));
-        const bool key_expected = start < first_equals || is_assignment_sign(line, skip(white_space, line, end));
+        const std::size_t after = skip(white_space, line, end);
+        const bool sign_may_follow =
+            is_assignment_sign(line, after) || (after == line.size() && goes_on == LineGoesOn::yes);
+        const bool key_expected = start < first_equals || sign_may_follow;
         if (hint != std::string_view::npos && key_expected) return KeyEnd{start + hint, end};
         start = line.find_first_of(name_characters, end);
     }
@@ -146,10 +153,10 @@ std::size_t find_value(std::string_view line, KeyEnd key) {
 
 }  // namespace
 
-std::optional<std::size_t> find_password(std::string_view line) {
+std::optional<std::size_t> find_password(std::string_view line, LineGoesOn goes_on) {
     const std::string lower = lower_case(line);
     std::optional<std::size_t> value;
-    for (const std::optional<KeyEnd>& key : {find_misspelt_key(lower), find_hinted_key(lower)}) {
+    for (const std::optional<KeyEnd>& key : {find_misspelt_key(lower), find_hinted_key(lower, goes_on)}) {
         if (key) value = std::min(value.value_or(lower.size()), find_value(lower, *key));
     }
     return value;

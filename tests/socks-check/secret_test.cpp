@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "socks-check/file.h"
+#include "socks-check/line_reader.h"
 #include "socks-check/log.h"
+#include "socks-check/password.h"
 #include "socks-check/reader.h"
 #include "socks-check/report.h"
 
@@ -153,6 +155,30 @@ TEST(Secret, NoOutputShowsAnyPieceOfAPassword) {
                 const std::size_t found = output->find(secret);
                 EXPECT_EQ(found, std::string::npos)
                     << secret << " in " << output->substr(found - std::min<std::size_t>(found, 100), 200);
+            }
+        }
+    }
+}
+
+// Each piece of a cut line hides what the whole line hides, wherever the cut falls: what comes before the cut
+// can make a key of what comes after it, and the other way round.
+TEST(Secret, EveryPieceHidesWhatItsWholeLineHides) {
+    const std::vector<std::string> shapes = {
+        "x = y pass" + std::string(30, ' ') + "= " + password,
+        "x = y pa" + std::string(30, 's') + "wd = " + password,
+        "default_\U0001F600pa\U0001F600ss " + password,  // the longest key that two typos make
+        "default_\xC0" + std::string(30, '\x80') + "ss = " + password,  // far longer than any UTF-8 character
+    };
+    for (const std::string& shape : shapes) {
+        for (std::size_t cut = 0; cut <= shape.size(); ++cut) {
+            std::string line = std::string(piece_size - cut, ' ') + shape;
+            const std::size_t secret = find_password(line).value_or(line.size());
+            const File stream{fmemopen(line.data(), line.size(), "r")};
+            LineReader reader{stream.get()};
+            for (std::size_t start = 0; reader.next(); start += piece_size) {
+                const PairValue piece = reader.value(reader.text());
+                const std::size_t shown = piece.secret ? piece.shown.size() - hidden_mark.size() : piece.text.size();
+                EXPECT_LE(start + shown, std::max(start, secret)) << "cut " << cut << " in " << shape.substr(0, 40);
             }
         }
     }

@@ -222,6 +222,9 @@ def test_hinted_key_run_into_its_value_hides_it(line, shown):
 
 def test_password_is_hidden_wherever_a_long_line_is_cut():
     shapes = ["default_pass = hunter2 hunter2\n", "x = def-ault_p-ass hunter2\n", "defaultpass_hunter2 \n"]
+    # A key may stand far from its sign, which the cut then keeps apart, or be a long word.
+    shapes += ["x = y pass" + " " * 30 + "= hunter2\n", "x = y pw" + "\t" * 30 + ": hunter2\n"]
+    shapes += ["x = y pas" + "s" * 30 + "wd = hunter2\n"]
     text = "".join(" " * (PIECE - cut) + line for line in shapes for cut in range(len(line)))
     messages = complaints(text + f"default_pass={'hunter2' * 3000}\nx")
     assert not [message for message in messages if "hu" in message or "r2" in message]
