@@ -52,7 +52,8 @@ bool is_continuation(char byte) {
 std::size_t character_size(std::string_view line, std::size_t position) {
     std::size_t size = 1;
     if (static_cast<unsigned char>(line[position]) < 0xC0) return size;
-    while (size < max_character_size && position + size < line.size() && is_continuation(line[position + size])) {
+    while (size < max_character_size && position + size < line.size() &&
+           is_continuation(line[position + size])) {
         ++size;
     }
     return size;

@@ -17,7 +17,8 @@ constexpr std::size_t max_password_key_typos = 2;
 constexpr std::size_t max_character_size = 4;
 
 // The most bytes that a misspelt key can take.
-constexpr std::size_t max_misspelt_key_size = password_key.size() + max_password_key_typos * max_character_size;
+constexpr std::size_t max_misspelt_key_size =
+    password_key.size() + max_password_key_typos * max_character_size;
 
 // Whether the text ends its line, or is a piece of a longer one whose rest is still to come.
 enum class LineGoesOn { no, yes };

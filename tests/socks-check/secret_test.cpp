@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -166,7 +167,7 @@ TEST(Secret, EveryPieceHidesWhatItsWholeLineHides) {
     const std::vector<std::string> shapes = {
         "x = y pass" + std::string(30, ' ') + "= " + password,
         "x = y pa" + std::string(30, 's') + "wd = " + password,
-        "default_\U0001F600pa\U0001F600ss " + password,  // the longest key that two typos make
+        "default_\U0001F600pa\U0001F600ss " + password,                 // the longest key that two typos make
         "default_\xC0" + std::string(30, '\x80') + "ss = " + password,  // far longer than any UTF-8 character
     };
     for (const std::string& shape : shapes) {
@@ -177,8 +178,10 @@ TEST(Secret, EveryPieceHidesWhatItsWholeLineHides) {
             LineReader reader{stream.get()};
             for (std::size_t start = 0; reader.next(); start += piece_size) {
                 const PairValue piece = reader.value(reader.text());
-                const std::size_t shown = piece.secret ? piece.shown.size() - hidden_mark.size() : piece.text.size();
-                EXPECT_LE(start + shown, std::max(start, secret)) << "cut " << cut << " in " << shape.substr(0, 40);
+                const std::size_t shown =
+                    piece.secret ? piece.shown.size() - hidden_mark.size() : piece.text.size();
+                EXPECT_LE(start + shown, std::max(start, secret))
+                    << "cut " << cut << " in " << shape.substr(0, 40);
             }
         }
     }
