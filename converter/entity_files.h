@@ -49,7 +49,7 @@ public:
 private:
     struct DeclarationFile {
         std::string path;
-        std::filesystem::path destination;
+        FileSlot::Key destination;
         CharString xml;
     };
 
@@ -73,7 +73,7 @@ private:
     DeclarationFile chooseDeclarationFile(std::string_view name);
     std::shared_ptr<TextFile> textFileAt(const std::string& path, Chars systemId);
     // Ends the run if another output leads to the same file.
-    void refuseSecondWriter(const std::string& path, const std::filesystem::path& destination) const;
+    void refuseSecondWriter(const std::string& path, const FileSlot::Key& destination) const;
 
     OutputDirectory directory_;
     const OutputOptionSet& options_;
@@ -82,7 +82,7 @@ private:
     DeclarationFile internal_;
     std::map<CharString, CharString> internalTexts_;
     std::map<CharString, std::shared_ptr<TextFile>, std::less<>> textFilesByName_;
-    std::map<std::filesystem::path, std::shared_ptr<TextFile>> textFilesByDestination_;
+    std::map<FileSlot::Key, std::shared_ptr<TextFile>> textFilesByDestination_;
     std::vector<std::shared_ptr<TextFile>> textFiles_;  // In the order of first use.
     bool abandoned_ = false;
 };

@@ -70,14 +70,15 @@ CharString OutputDirectory::referenceFromLocation(const std::string& path) const
     return pathToUrl(file.native());
 }
 
-std::filesystem::path OutputDirectory::destinationOf(const std::string& path) const {
+FileSlot::Key OutputDirectory::destinationOf(const std::string& path) const {
+    if (const std::optional<FileSlot> slot = FileSlot::of(path)) return slot->key();
+    // Such a file cannot be written either, and so it is told by its spelling alone.
     std::error_code error;
-    const std::filesystem::path resolved = resolvePath(path);
-    return resolved.empty() ? std::filesystem::absolute(path, error).lexically_normal() : resolved;
+    return {0, 0, std::filesystem::absolute(path, error).lexically_normal()};
 }
 
 std::unique_ptr<StagedFile> OutputDirectory::stage(const std::string& path, Chars xml) const {
-    std::unique_ptr<StagedFile> staged = StagedFile::create(path, destinationOf(path), host_);
+    std::unique_ptr<StagedFile> staged = StagedFile::create(path, host_);
     if (!staged) return staged;
     if (!encodingName_.empty()) staged->file().write(XmlText{}.writeXmlDeclaration(encodingName_).chars());
     staged->file().write(xml);
@@ -104,7 +105,7 @@ std::string OutputDirectory::prepare(std::string path, Chars shownAs) {
     }
     makeDirectories(directory);
     if (!options_.overwrite) chooseFreshFileName(path);
-    prepared_.insert(resolvePath(path));
+    prepared_.insert(destinationOf(path));
     return path;
 }
 
@@ -134,7 +135,7 @@ bool OutputDirectory::mayCreate(const std::string& directory) const {
 
 void OutputDirectory::chooseFreshFileName(std::string& path) const {
     const std::string wanted = path;
-    for (int version = 1; isTaken(path) || prepared_.contains(resolvePath(path)); ++version) {
+    for (int version = 1; isTaken(path) || prepared_.contains(destinationOf(path)); ++version) {
         if (version > mostVersions) host_.fail(Messages::tooManyVersions, host_.decode(wanted));
         path = wanted + '.' + std::to_string(version);
     }

@@ -27,7 +27,7 @@ public:
     CharString referenceFromLocation(const std::string& path) const;
 
     // The file that writing to `path` would change: where its links lead, dangling ones too.
-    std::filesystem::path destinationOf(const std::string& path) const;
+    FileSlot::Key destinationOf(const std::string& path) const;
 
     // Writes `xml` under a temporary name beside the destination of `path`. Null when that fails, which
     // has been reported.
@@ -50,7 +50,7 @@ private:
     const OutputOptionSet& options_;
     const ProtectedFiles& protectedFiles_;
     Host& host_;
-    std::set<std::filesystem::path> prepared_;  // Resolved, since the files do not exist yet.
+    std::set<FileSlot::Key> prepared_;  // By destination, since the files do not exist yet.
 };
 
 }  // namespace OpenSP

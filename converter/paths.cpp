@@ -1,9 +1,15 @@
 // Path resolution that, unlike realpath(), goes on past parts that do not exist.
 #include "converter/paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <deque>
+#include <utility>
+#include <vector>
 
 namespace OpenSP {
 namespace {
@@ -33,7 +39,85 @@ bool follow(const fs::path& path, fs::path& position, int& linksLeft) {
     return true;
 }
 
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_{descriptor} {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(descriptor_, other.descriptor_);
+        return *this;
+    }
+    ~Descriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+
+    int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
+    explicit operator bool() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_;
+};
+
+Descriptor openFolder(int at, const char* name) {
+    return Descriptor{::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC)};
+}
+
+std::optional<std::string> linkTarget(int at, const std::string& name) {
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(at, name.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<size_t>(length) == target.size()) return std::nullopt;
+    target.resize(static_cast<size_t>(length));
+    return target;
+}
+
+// The parts of `path` go first, an empty one for each slash that ends it or stands twice.
+void prepend(std::deque<std::string>& parts, const std::string& path) {
+    std::vector<std::string> split;
+    for (size_t start = path.starts_with('/') ? 1 : 0; start <= path.size();) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        split.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    parts.insert(parts.begin(), split.begin(), split.end());
+}
+
 }  // namespace
+
+std::optional<FileSlot> FileSlot::of(const std::string& path) {
+    std::deque<std::string> parts;
+    prepend(parts, path);
+    Descriptor folder = openFolder(AT_FDCWD, path.starts_with('/') ? "/" : ".");
+    int linksLeft = mostLinks;
+    while (folder && !parts.empty()) {
+        std::string part = std::move(parts.front());
+        parts.pop_front();
+        if (part.empty() || part == ".") continue;
+        // ".." is taken back from where the links have led, as the system takes it.
+        if (part != "..") {
+            if (const std::optional<std::string> target = linkTarget(folder.get(), part)) {
+                if (--linksLeft < 0) return std::nullopt;
+                if (target->starts_with('/')) folder = openFolder(AT_FDCWD, "/");
+                prepend(parts, *target);
+                continue;
+            }
+            if (parts.empty()) {
+                struct stat status;
+                if (::fstat(folder.get(), &status) != 0) return std::nullopt;
+                return FileSlot{folder.release(), {status.st_dev, status.st_ino, std::move(part)}};
+            }
+        }
+        folder = openFolder(folder.get(), part.c_str());
+    }
+    return std::nullopt;
+}
+
+FileSlot::FileSlot(FileSlot&& other) noexcept
+    : folder_{std::exchange(other.folder_, -1)}, key_{std::move(other.key_)} {}
+
+FileSlot::~FileSlot() {
+    if (folder_ >= 0) ::close(folder_);
+}
 
 std::optional<FileId> FileId::of(const std::string& path) {
     struct stat status;

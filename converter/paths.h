@@ -24,6 +24,41 @@ struct FileId {
     }
 };
 
+// Where a file written under a name lands: the folder that holds it, and its name there, with every link on
+// the way followed, the name's own too, dangling or not. The way is walked by descriptors, so that no length
+// of the path that it resolves to can stop it, and the folder stays open for as long as the slot lives.
+class FileSlot {
+public:
+    // Two names that lead to one slot lead to one file.
+    struct Key {
+        dev_t device;
+        ino_t folder;
+        std::string name;
+        bool operator==(const Key&) const = default;
+        bool operator<(const Key& other) const {
+            return std::tie(device, folder, name) < std::tie(other.device, other.folder, other.name);
+        }
+    };
+
+    // Null where a folder on the way is missing, the path names a folder, or links loop.
+    static std::optional<FileSlot> of(const std::string& path);
+
+    FileSlot(FileSlot&& other) noexcept;
+    FileSlot& operator=(FileSlot&&) = delete;
+    ~FileSlot();
+
+    // For the calls that take a folder's descriptor and a name in it.
+    int folder() const { return folder_; }
+    const char* name() const { return key_.name.c_str(); }
+    const Key& key() const { return key_; }
+
+private:
+    FileSlot(int folder, Key key) : folder_{folder}, key_{std::move(key)} {}
+
+    int folder_;
+    Key key_;
+};
+
 // The absolute path without links, "." or ".." that `path` will lead to once its missing parts exist.
 // Empty when that cannot be told, as in a loop of links.
 std::filesystem::path resolvePath(const std::filesystem::path& path);

@@ -2,13 +2,14 @@
 #include "converter/staged_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,10 @@
 namespace OpenSP {
 namespace {
 
-namespace fs = std::filesystem;
 namespace Messages = XmlOutputHandlerMessages;
 
-constexpr std::string_view temporarySuffix = ".XXXXXX";
+constexpr size_t randomLetters = 6;
+constexpr int mostAttempts = 100;
 
 mode_t processUmask() {
     const mode_t mask = ::umask(0);
@@ -35,53 +36,84 @@ mode_t modeFor(const struct stat* replaced) {
     return replaced ? replaced->st_mode & ACCESSPERMS : DEFFILEMODE & ~umask;
 }
 
-bool renameNoReplace(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+// A device, a pipe or a socket is written into where it stands, not replaced.
+bool isWrittenInto(const struct stat& status) {
+    return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode);
+}
+
+// A new file beside `name` in `folder`, under a name that no other file has, and that fits the system.
+int createTemporary(int folder, const std::string& name, std::string& temporary) {
+    static constexpr std::string_view letters =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick{0, letters.size() - 1};
+    const std::string stem = '.' + name.substr(0, NAME_MAX - randomLetters - 2) + '.';
+    for (int attempt = 0; attempt < mostAttempts; ++attempt) {
+        temporary = stem;
+        for (size_t i = 0; i < randomLetters; ++i) temporary += letters[pick(random)];
+        const int descriptor = ::openat(
+            folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    }
+    return -1;
+}
+
+bool renameNoReplace(int folder, const char* from, const char* to) {
+    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL) return false;
     // A file system without the flag still refuses a link over an existing name.
-    if (::link(from, to) != 0) return false;
-    ::unlink(from);
+    if (::linkat(folder, from, folder, to, 0) != 0) return false;
+    ::unlinkat(folder, from, 0);
     return true;
 }
 
 }  // namespace
 
-std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const fs::path& destination,
-                                               Host& host) {
-    // Named as given where it can be, since a resolved name can grow past what the system takes.
+std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, Host& host) {
+    const std::optional<FileSlot> slot = FileSlot::of(path);
     struct stat status;
-    const bool isLink = ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-    const fs::path target = isLink ? destination : fs::path{path};
-    const bool exists = ::stat(target.c_str(), &status) == 0;
-    // A device or a pipe is written to, so its own folder stays untouched.
-    const bool intoExisting = exists && !S_ISREG(status.st_mode);
-    const fs::path beside = intoExisting ? fs::path{path} : target;
-    const std::string name = beside.filename().string().substr(0, NAME_MAX - temporarySuffix.size() - 1);
-    std::string temporary = (beside.parent_path() / ("." + name + std::string{temporarySuffix})).string();
+    const bool exists = slot && ::fstatat(slot->folder(), slot->name(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool intoExisting = exists && isWrittenInto(status);
 
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    int descriptor = -1;
+    int copy = -1;
+    if (intoExisting) {
+        // So that the device's own folder stays untouched.
+        descriptor = ::memfd_create("mirelo", MFD_CLOEXEC);
+        copy = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0 && descriptor >= 0) ::close(std::exchange(descriptor, -1));
+    } else if (slot && !(exists && S_ISDIR(status.st_mode))) {
+        descriptor = createTemporary(slot->folder(), slot->key().name, temporary);
+        if (descriptor >= 0) ::fchmod(descriptor, modeFor(exists ? &status : nullptr));
+    }
     if (descriptor < 0) {
         host.report(Messages::cannotOpenOutput, host.decode(path));
         host.noteFailure();
         return nullptr;
     }
-    ::fchmod(descriptor, modeFor(exists && !intoExisting ? &status : nullptr));
     auto file = std::make_unique<OutputFile>(descriptor, host.decode(path), LineEnds::raw, host);
     return std::unique_ptr<StagedFile>{
-        new StagedFile{path, target, std::move(temporary), intoExisting, std::move(file)}};
+        new StagedFile{path, slot->key(), std::move(temporary), copy, std::move(file)}};
 }
 
-StagedFile::StagedFile(std::string path, fs::path destination, std::string temporary, bool intoExisting,
+StagedFile::StagedFile(std::string path, FileSlot::Key destination, std::string temporary, int copy,
                        std::unique_ptr<OutputFile> file)
     : path_{std::move(path)},
       destination_{std::move(destination)},
       temporary_{std::move(temporary)},
-      intoExisting_{intoExisting},
+      copy_{copy},
       file_{std::move(file)} {}
 
 StagedFile::~StagedFile() {
     file_.reset();
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (copy_ >= 0) ::close(copy_);
+    if (temporary_.empty()) return;
+    // The temporary file is found in the folder where it was made, as long as the way still leads there.
+    const std::optional<FileSlot> slot = FileSlot::of(path_);
+    if (slot && slot->key().device == destination_.device && slot->key().folder == destination_.folder) {
+        ::unlinkat(slot->folder(), temporary_.c_str(), 0);
+    }
 }
 
 bool StagedFile::finish() {
@@ -92,32 +124,48 @@ bool StagedFile::finish() {
 }
 
 bool StagedFile::commit(bool replace, Host& host) {
-    if (intoExisting_) return copyIntoDestination(host);
+    const std::optional<FileSlot> slot = destination();
+    if (!slot) return refuse(host);
+    if (copy_ >= 0) return copyIntoDestination(*slot, host);
+    const int folder = slot->folder();
     const char* from = temporary_.c_str();
-    const char* to = destination_.c_str();
-    if (!(replace ? ::rename(from, to) == 0 : renameNoReplace(from, to))) {
-        host.report(Messages::cannotOpenOutput, host.decode(path_));
-        host.noteFailure();
-        return false;
+    if (!(replace ? ::renameat(folder, from, folder, slot->name()) == 0
+                  : renameNoReplace(folder, from, slot->name()))) {
+        return refuse(host);
     }
     temporary_.clear();
     return true;
 }
 
-bool StagedFile::copyIntoDestination(Host& host) const {
-    const int descriptor = ::open(destination_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        host.report(Messages::cannotOpenOutput, host.decode(path_));
-        host.noteFailure();
-        return false;
-    }
-    CheckedOutputByteStream destination{descriptor, host.decode(path_), host};
-    std::ifstream staged{temporary_, std::ios::binary};
+std::optional<FileSlot> StagedFile::destination() const {
+    std::optional<FileSlot> slot = FileSlot::of(path_);
+    if (slot && slot->key() == destination_) return slot;
+    return std::nullopt;
+}
+
+bool StagedFile::copyIntoDestination(const FileSlot& destination, Host& host) const {
+    const int descriptor =
+        ::openat(destination.folder(), destination.name(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return refuse(host);
+    CheckedOutputByteStream into{descriptor, host.decode(path_), host};
     std::vector<char> buffer(1 << 16);
-    while (staged.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || staged.gcount() > 0) {
-        destination.sputn(buffer.data(), static_cast<size_t>(staged.gcount()));
-    }
-    return destination.close();
+    off_t offset = 0;
+    ssize_t got = 0;
+    do {
+        got = ::pread(copy_, buffer.data(), buffer.size(), offset);
+        if (got > 0) {
+            into.sputn(buffer.data(), static_cast<size_t>(got));
+            offset += got;
+        }
+    } while (got > 0 || (got < 0 && errno == EINTR));
+    if (got < 0) host.reportWriteError(host.decode(path_), errno);
+    return into.close() && got == 0;
+}
+
+bool StagedFile::refuse(Host& host) const {
+    host.report(Messages::cannotOpenOutput, host.decode(path_));
+    host.noteFailure();
+    return false;
 }
 
 }  // namespace OpenSP

@@ -1,11 +1,12 @@
 // An output file written first under a name of its own beside the file that it is to take the place of.
 #pragma once
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "converter/output_file.h"
+#include "converter/paths.h"
 
 namespace OpenSP {
 
@@ -13,10 +14,9 @@ namespace OpenSP {
 // failed run leaves the earlier outputs whole.
 class StagedFile {
 public:
-    // Ready for text unless null; otherwise the reason has been reported, and the run will fail.
-    // `destination` is the file that `path` leads to, links followed.
-    static std::unique_ptr<StagedFile> create(const std::string& path,
-                                              const std::filesystem::path& destination, Host& host);
+    // Ready for text unless null; otherwise the reason has been reported, and the run will fail. The file
+    // will go where `path` leads now, links followed.
+    static std::unique_ptr<StagedFile> create(const std::string& path, Host& host);
 
     StagedFile(const StagedFile&) = delete;
     ~StagedFile();
@@ -29,18 +29,22 @@ public:
 
     // Puts the file where the destination was, so that a link which led there leads to it. Without
     // `replace`, an existing destination is left alone, and the file is refused. What is not a regular file,
-    // such as a device, is written to instead. A failure is reported.
+    // such as a device, is written to instead. The file is refused too where `path` has come to lead
+    // elsewhere since it was staged. A failure is reported.
     bool commit(bool replace, Host& host);
 
 private:
-    StagedFile(std::string path, std::filesystem::path destination, std::string temporary, bool intoExisting,
+    StagedFile(std::string path, FileSlot::Key destination, std::string temporary, int copy,
                std::unique_ptr<OutputFile> file);
-    bool copyIntoDestination(Host& host) const;
+    // Where the file is to go, if `path` still leads there.
+    std::optional<FileSlot> destination() const;
+    bool copyIntoDestination(const FileSlot& destination, Host& host) const;
+    bool refuse(Host& host) const;
 
     std::string path_;
-    std::filesystem::path destination_;
-    std::string temporary_;  // Empty once moved into place.
-    bool intoExisting_;
+    FileSlot::Key destination_;
+    std::string temporary_;  // In the destination's folder. Empty once moved into place, and for a device.
+    int copy_;               // For a device, the text to write to it, in memory; otherwise negative.
     std::unique_ptr<OutputFile> file_;
 };
 

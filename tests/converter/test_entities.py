@@ -330,6 +330,30 @@ def test_two_outputs_never_share_a_file(links, message):
     assert tree() == before
 
 
+def deep_folder(length):
+    """A new folder whose absolute path is `length` characters long."""
+    path = Path("deep").absolute()
+    path.mkdir()
+    while length - len(str(path)) > 201:
+        path = path / ("d" * 100)
+        path.mkdir()
+    path = path / ("e" * (length - len(str(path)) - 1))
+    path.mkdir()
+    return path
+
+
+def test_two_outputs_never_share_a_file_where_no_path_can_name_it():
+    deep = deep_folder(os.pathconf(".", "PC_PATH_MAX") - len("/e.xml"))
+    write({"doc.sgm": document("&l;&m;", external(l="l/e.sgm", m="m/e.sgm")), "l/e.sgm": "one", "m/e.sgm": "two"})
+    os.mkdir("out")
+    for name in ["l", "m"]:
+        os.symlink(deep, f"out/{name}")
+    result = mirelo("no-expand-external", "-d", "out", "doc.sgm")
+    assert result.returncode == 1
+    assert result.stderr.endswith('W: already wrote output file "out/m/e.xml"; will not overwrite\n')
+    assert os.listdir(deep) == [] and sorted(os.listdir("out")) == ["l", "m"]
+
+
 def test_an_output_named_by_a_link_replaces_the_file_at_its_end():
     write({"e.sgm": "new", "out/real/e.xml": "old"})
     os.chmod("out/real/e.xml", 0o640)
