@@ -77,8 +77,12 @@ int MireloApp::processSysid(const StringC& systemId) {
     if (settings_.options.comment) options_.eventsWanted.addCommentDecls();
     if (settings_.options.cdata) options_.eventsWanted.addMarkedSections();
     if (encodingRefused_) return EXIT_FAILURE;
-    // The parser's storage adds every input as it opens it, but not the file behind standard output.
-    if (settings_.options.writesFiles()) protectedFiles_.addDescriptor(STDOUT_FILENO);
+    // The parser's storage adds every input as it opens it, but not the files that take the document and the
+    // messages. The library has opened its file of messages by now.
+    if (settings_.options.writesFiles()) {
+        for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) protectedFiles_.addDescriptor(descriptor);
+        if (errorFile_) protectedFiles_.addOpened(errorFile_);
+    }
     try {
         const int status = ParserApp::processSysid(systemId);
         return host_.failed() ? EXIT_FAILURE : status;

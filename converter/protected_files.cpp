@@ -48,6 +48,10 @@ void ProtectedFiles::addDescriptor(int descriptor) {
     add(FileId::of(descriptor));
 }
 
+void ProtectedFiles::addOpened(const std::string& path) {
+    add(FileId::of(path));
+}
+
 bool ProtectedFiles::includes(const std::string& path) const {
     const std::optional<FileId> file = FileId::of(path);
     return file ? files_.contains(*file) : missingPaths_.contains(resolvePath(path));

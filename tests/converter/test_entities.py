@@ -215,6 +215,21 @@ def test_an_input_is_never_overwritten(victim, declarations, arguments):
     assert tree().get(Path(victim)) == before.get(Path(victim))
 
 
+@pytest.mark.parametrize("to_standard_error", [False, True])
+def test_the_messages_are_never_overwritten(tmp_path, to_standard_error):
+    """The entity's file would take the place of the file of the run's messages, which hold a warning."""
+    messages = f"out{tmp_path}/e.xml"
+    write({"e.sgm": "text", messages: ""})
+    with open(messages, "a") as file:
+        arguments = [] if to_standard_error else ["-f", messages]
+        result = convert_entity(tmp_path / "e.sgm", "", *arguments, stderr=file if to_standard_error else None)
+    assert result.returncode == 1
+    assert read(messages).splitlines() == [
+        f'mirelo:W: removing leading slashes from output filename "{tmp_path}/e.sgm"',
+        f'mirelo:W: cannot open output file "{messages}"',
+    ]
+
+
 NDATA = '<!NOTATION gif SYSTEM "gif"><!ENTITY f SYSTEM "f.xml" NDATA gif>'
 NESTED_CATALOG = {"nested.xml": 'PUBLIC "-//A//TEXT n//EN" "n.sgm"'}
 
