@@ -11,7 +11,11 @@
 namespace OpenSP {
 
 void ProtectedFiles::addMissing(const std::string& path) {
-    missingPaths_.insert(resolvePath(path));
+    if (const std::optional<FileSlot> slot = FileSlot::of(path)) {
+        missingSlots_.insert(slot->key());
+    } else if (std::filesystem::path resolved = resolvePath(path); !resolved.empty()) {
+        missingPaths_.insert(std::move(resolved));
+    }
 }
 
 void ProtectedFiles::addCatalogRead(const std::string& path, std::string_view text) {
@@ -53,8 +57,12 @@ void ProtectedFiles::addOpened(const std::string& path) {
 }
 
 bool ProtectedFiles::includes(const std::string& path) const {
-    const std::optional<FileId> file = FileId::of(path);
-    return file ? files_.contains(*file) : missingPaths_.contains(resolvePath(path));
+    if (const std::optional<FileId> file = FileId::of(path)) return files_.contains(*file);
+    // The folder may have been made since the parser looked.
+    const std::optional<FileSlot> slot = FileSlot::of(path);
+    const std::filesystem::path resolved = resolvePath(path);
+    return (slot && missingSlots_.contains(slot->key())) ||
+           (!resolved.empty() && missingPaths_.contains(resolved));
 }
 
 bool ProtectedFiles::parse(const StringC& systemId, ParsedSystemId& parts,

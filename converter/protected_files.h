@@ -44,7 +44,9 @@ private:
 
     const Host& host_;
     std::set<FileId> files_;
-    // The parser looks for an input here first, and would take a new output file for it.
+    // The parser looks for an input here first, and would take a new output file for it. By the folder where
+    // that exists, since a resolved path can grow past what the system takes; by the resolved path otherwise.
+    std::set<FileSlot::Key> missingSlots_;
     std::set<std::filesystem::path> missingPaths_;
 };
 

@@ -230,6 +230,19 @@ def test_the_messages_are_never_overwritten(tmp_path, to_standard_error):
     ]
 
 
+def test_inputs_are_told_apart_in_a_folder_deeper_than_a_path_can_name():
+    for _ in range(os.pathconf(".", "PC_PATH_MAX") // 200 + 1):
+        os.mkdir("d" * 200)
+        os.chdir("d" * 200)
+    write({"doc.sgm": document("&e;&f;", external(e="e.sgm", f="f.xml")), "e.sgm": "e", "far/f.xml": "f"})
+    result = mirelo("no-expand-external", "-D", "far", "doc.sgm")
+    # The parser looked for f.xml here in vain before it found it in the search path.
+    assert (result.returncode, result.stderr.splitlines()[-1]) == (1, 'mirelo:W: cannot open output file "./f.xml"')
+    write({"doc.sgm": document("&e;", external(e="e.sgm"))})
+    assert mirelo("no-expand-external", "doc.sgm").returncode == 0
+    assert read("e.xml") == "e"
+
+
 NDATA = '<!NOTATION gif SYSTEM "gif"><!ENTITY f SYSTEM "f.xml" NDATA gif>'
 NESTED_CATALOG = {"nested.xml": 'PUBLIC "-//A//TEXT n//EN" "n.sgm"'}
 
