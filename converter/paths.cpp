@@ -42,7 +42,7 @@ bool follow(const fs::path& path, fs::path& position, int& linksLeft) {
 class Descriptor {
 public:
     explicit Descriptor(int descriptor) : descriptor_{descriptor} {}
-    Descriptor(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : descriptor_{other.release()} {}
     Descriptor& operator=(Descriptor&& other) noexcept {
         std::swap(descriptor_, other.descriptor_);
         return *this;
@@ -80,6 +80,77 @@ void prepend(std::deque<std::string>& parts, const std::string& path) {
         start = slash + 1;
     }
     parts.insert(parts.begin(), split.begin(), split.end());
+}
+
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderId&) const = default;
+};
+
+std::optional<FolderId> idOfFolder(int folder) {
+    struct stat status;
+    if (::fstat(folder, &status) != 0) return std::nullopt;
+    return FolderId{status.st_dev, status.st_ino};
+}
+
+// Where a path leads as far as its folders exist, and the spelling of the rest, without "." or "..".
+struct Reach {
+    Descriptor folder;
+    std::vector<std::string> rest;
+};
+
+std::optional<Reach> reachOf(const std::string& path) {
+    std::deque<std::string> parts;
+    prepend(parts, path);
+    Reach reach{openFolder(AT_FDCWD, path.starts_with('/') ? "/" : "."), {}};
+    int linksLeft = mostLinks;
+    while (reach.folder && !parts.empty()) {
+        std::string part = std::move(parts.front());
+        parts.pop_front();
+        if (part.empty() || part == ".") continue;
+        if (!reach.rest.empty()) {
+            // Nothing exists here yet, so nothing leads elsewhere.
+            if (part == "..") {
+                reach.rest.pop_back();
+            } else {
+                reach.rest.push_back(std::move(part));
+            }
+            continue;
+        }
+        if (part != "..") {
+            if (const std::optional<std::string> target = linkTarget(reach.folder.get(), part)) {
+                if (--linksLeft < 0) return std::nullopt;
+                if (target->starts_with('/')) reach.folder = openFolder(AT_FDCWD, "/");
+                prepend(parts, *target);
+                continue;
+            }
+        }
+        Descriptor next = openFolder(reach.folder.get(), part.c_str());
+        if (next) {
+            reach.folder = std::move(next);
+        } else if (part != "..") {
+            reach.rest.push_back(std::move(part));
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!reach.folder) return std::nullopt;
+    return reach;
+}
+
+// Whether `outer` is `inner` or a folder that holds it, by going up from `inner`.
+bool holds(int outer, Descriptor inner) {
+    const std::optional<FolderId> wanted = idOfFolder(outer);
+    std::optional<FolderId> position = idOfFolder(inner.get());
+    while (wanted && position && position != wanted) {
+        Descriptor parent = openFolder(inner.get(), "..");
+        const std::optional<FolderId> above = parent ? idOfFolder(parent.get()) : std::nullopt;
+        if (above == position) return false;  // The root.
+        position = above;
+        inner = std::move(parent);
+    }
+    return wanted && position == wanted;
 }
 
 }  // namespace
@@ -144,9 +215,15 @@ std::string spellingForReaders(const std::string& path) {
 }
 
 bool leadsInto(const fs::path& path, const fs::path& directory) {
-    const fs::path outer = resolvePath(directory);
-    const fs::path inner = resolvePath(path);
-    return !outer.empty() && std::ranges::mismatch(outer, inner).in1 == outer.end();
+    std::optional<Reach> outer = reachOf(directory);
+    std::optional<Reach> inner = reachOf(path);
+    if (!outer || !inner) return false;
+    // A folder that does not exist yet holds only what is named through it.
+    if (!outer->rest.empty()) {
+        return idOfFolder(outer->folder.get()) == idOfFolder(inner->folder.get()) &&
+               std::ranges::mismatch(outer->rest, inner->rest).in1 == outer->rest.end();
+    }
+    return holds(outer->folder.get(), std::move(inner->folder));
 }
 
 void setXmlExtension(std::string& path) {

@@ -230,7 +230,7 @@ def test_the_messages_are_never_overwritten(tmp_path, to_standard_error):
     ]
 
 
-def test_inputs_are_told_apart_in_a_folder_deeper_than_a_path_can_name():
+def test_inputs_and_the_output_folder_are_told_apart_in_a_folder_deeper_than_a_path_can_name():
     for _ in range(os.pathconf(".", "PC_PATH_MAX") // 200 + 1):
         os.mkdir("d" * 200)
         os.chdir("d" * 200)
@@ -239,8 +239,8 @@ def test_inputs_are_told_apart_in_a_folder_deeper_than_a_path_can_name():
     # The parser looked for f.xml here in vain before it found it in the search path.
     assert (result.returncode, result.stderr.splitlines()[-1]) == (1, 'mirelo:W: cannot open output file "./f.xml"')
     write({"doc.sgm": document("&e;", external(e="e.sgm"))})
-    assert mirelo("no-expand-external", "doc.sgm").returncode == 0
-    assert read("e.xml") == "e"
+    result = mirelo("no-expand-external no-write-outside-outdir", "doc.sgm")
+    assert (result.returncode, result.stderr, read("e.xml")) == (0, "", "e")
 
 
 NDATA = '<!NOTATION gif SYSTEM "gif"><!ENTITY f SYSTEM "f.xml" NDATA gif>'
