@@ -1,4 +1,5 @@
-// Path resolution that, unlike realpath(), goes on past parts that do not exist.
+// Path resolution that, unlike realpath(), goes on past parts that do not exist; by descriptors where a
+// resolved path could grow past what the system takes.
 #include "converter/paths.h"
 
 #include <fcntl.h>
@@ -82,6 +83,22 @@ void prepend(std::deque<std::string>& parts, const std::string& path) {
     parts.insert(parts.begin(), split.begin(), split.end());
 }
 
+Descriptor startOf(const std::string& path) {
+    return openFolder(AT_FDCWD, path.starts_with('/') ? "/" : ".");
+}
+
+enum class Step { notLink, followed, loop };
+
+// Where `name` in `folder` is a link, the parts of its target go first, from the folder where it starts.
+Step followLink(Descriptor& folder, const std::string& name, std::deque<std::string>& parts, int& linksLeft) {
+    const std::optional<std::string> target = linkTarget(folder.get(), name);
+    if (!target) return Step::notLink;
+    if (--linksLeft < 0) return Step::loop;
+    if (target->starts_with('/')) folder = startOf(*target);
+    prepend(parts, *target);
+    return Step::followed;
+}
+
 struct FolderId {
     dev_t device;
     ino_t inode;
@@ -103,7 +120,7 @@ struct Reach {
 std::optional<Reach> reachOf(const std::string& path) {
     std::deque<std::string> parts;
     prepend(parts, path);
-    Reach reach{openFolder(AT_FDCWD, path.starts_with('/') ? "/" : "."), {}};
+    Reach reach{startOf(path), {}};
     int linksLeft = mostLinks;
     while (reach.folder && !parts.empty()) {
         std::string part = std::move(parts.front());
@@ -119,12 +136,9 @@ std::optional<Reach> reachOf(const std::string& path) {
             continue;
         }
         if (part != "..") {
-            if (const std::optional<std::string> target = linkTarget(reach.folder.get(), part)) {
-                if (--linksLeft < 0) return std::nullopt;
-                if (target->starts_with('/')) reach.folder = openFolder(AT_FDCWD, "/");
-                prepend(parts, *target);
-                continue;
-            }
+            const Step step = followLink(reach.folder, part, parts, linksLeft);
+            if (step == Step::loop) return std::nullopt;
+            if (step == Step::followed) continue;
         }
         Descriptor next = openFolder(reach.folder.get(), part.c_str());
         if (next) {
@@ -158,7 +172,7 @@ bool holds(int outer, Descriptor inner) {
 std::optional<FileSlot> FileSlot::of(const std::string& path) {
     std::deque<std::string> parts;
     prepend(parts, path);
-    Descriptor folder = openFolder(AT_FDCWD, path.starts_with('/') ? "/" : ".");
+    Descriptor folder = startOf(path);
     int linksLeft = mostLinks;
     while (folder && !parts.empty()) {
         std::string part = std::move(parts.front());
@@ -166,12 +180,9 @@ std::optional<FileSlot> FileSlot::of(const std::string& path) {
         if (part.empty() || part == ".") continue;
         // ".." is taken back from where the links have led, as the system takes it.
         if (part != "..") {
-            if (const std::optional<std::string> target = linkTarget(folder.get(), part)) {
-                if (--linksLeft < 0) return std::nullopt;
-                if (target->starts_with('/')) folder = openFolder(AT_FDCWD, "/");
-                prepend(parts, *target);
-                continue;
-            }
+            const Step step = followLink(folder, part, parts, linksLeft);
+            if (step == Step::loop) return std::nullopt;
+            if (step == Step::followed) continue;
             if (parts.empty()) {
                 struct stat status;
                 if (::fstat(folder.get(), &status) != 0) return std::nullopt;

@@ -40,7 +40,7 @@ public:
         }
     };
 
-    // Null where a folder on the way is missing, the path names a folder, or links loop.
+    // Null where a folder on the way is missing, the path ends in a slash, or links loop.
     static std::optional<FileSlot> of(const std::string& path);
 
     FileSlot(FileSlot&& other) noexcept;
