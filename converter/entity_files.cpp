@@ -4,6 +4,7 @@
 #include <array>
 #include <new>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "converter/messages.h"
@@ -143,10 +144,13 @@ void EntityFiles::refuseSecondWriter(const std::string& path, const FileSlot::Ke
 }
 
 EntityFiles::Digest EntityFiles::Digest::of(Chars xml) {
+    // The hash needs nothing from the system's crypto configuration, which would otherwise be read, and could
+    // load modules, on the first call.
+    static const bool initialised = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
     Digest digest{xml.size(), {}};
     // SHA-256 of a buffer in memory fails only if the library cannot allocate its context.
-    if (EVP_Digest(xml.data(), xml.size() * sizeof(Char), digest.sha256.data(), nullptr, EVP_sha256(),
-                   nullptr) != 1) {
+    if (!initialised || EVP_Digest(xml.data(), xml.size() * sizeof(Char), digest.sha256.data(), nullptr,
+                                   EVP_sha256(), nullptr) != 1) {
         throw std::bad_alloc{};
     }
     return digest;

@@ -433,3 +433,14 @@ def test_full_disk_is_a_failure(name):
     result = convert_entity("e.sgm")
     assert result.returncode == 1
     assert f'E: cannot write to "out/{name}" (No space left on device)' in result.stderr
+
+
+def test_the_system_crypto_configuration_is_never_read():
+    # Texts of an entity are told apart by a hash from libcrypto, which would read its configuration, and load
+    # what it names, on first use. A fifo with no writer makes any open of it wait until the timeout.
+    os.mkfifo("crypto.cnf")
+    write({"e.sgm": "text"})
+    result = convert("&e;&e;", external(e="e.sgm"), AS_REFERENCES, "-d", "out",
+                     env={"OPENSSL_CONF": "crypto.cnf"}, timeout=20)
+    assert output_of(result).endswith("<DOC>&e;&e;</DOC>\n")
+    assert read("out/e.xml") == "text"
