@@ -215,9 +215,15 @@ copy_outcome copy_node(const char* source_name, const char* destination_name, bo
 
 }  // namespace
 
-void remember_copy(const Place& place, const copy_options& options) {
+void remember_copy(const Place& place, const support::Descriptor& earlier, const copy_options& options) {
     if (!options.dest_identities) return;
-    if (const auto status = place.status()) options.dest_identities->remember(place.identity(*status));
+    const auto now = place.status();
+    if (now) options.dest_identities->remember(place.identity(*now));
+    // Moved away or linked elsewhere, it is known by its inode alone: the step gave no name for it.
+    const auto moved = earlier ? support::file_status(earlier.get()) : std::nullopt;
+    if (moved && moved->st_nlink > 0 && !(now && support::same_inode(*now, *moved))) {
+        options.dest_identities->remember(any_entry_of(moved->st_dev, moved->st_ino));
+    }
 }
 
 copy_outcome copy_entry(const char* source, const char* destination, bool new_dst,

@@ -5,6 +5,7 @@
 
 #include "installer/copy_options.h"
 #include "installer/entries.h"
+#include "support/descriptor.h"
 
 namespace installer {
 
@@ -15,7 +16,8 @@ copy_outcome copy_entry(const char* source, const char* destination, bool new_ds
                         const copy_options& options, std::optional<Place>& made);
 
 // Counts the file that stands at `place` now among the files of this run, which nothing later in the run
-// may replace. So it is called once no step can replace that file any more.
-void remember_copy(const Place& place, const copy_options& options);
+// may replace. So it is called once no step can replace that file any more. `earlier` holds what stood
+// there before the last such step, if anything; it stays a file of this run wherever it has gone.
+void remember_copy(const Place& place, const support::Descriptor& earlier, const copy_options& options);
 
 }  // namespace installer

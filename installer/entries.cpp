@@ -75,6 +75,10 @@ std::optional<FileStatus> Place::status() const {
     return status;
 }
 
+support::Descriptor Place::hold() const {
+    return support::Descriptor{openat(folder_.get(), entry_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+}
+
 EntryIdentity Place::identity(const FileStatus& entry) const {
     return {folder_status_.st_dev, folder_status_.st_ino, std::string{support::base_name(entry_)},
             entry.st_dev,          entry.st_ino,          false};

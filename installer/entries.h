@@ -50,6 +50,8 @@ public:
 
     // Describes a symbolic link itself. A failure leaves its cause in errno.
     std::optional<support::FileStatus> status() const;
+    // The file of the entry, a symbolic link as such, held whatever later becomes of the name.
+    support::Descriptor hold() const;
     EntryIdentity identity(const support::FileStatus& entry) const;
 
 private:

@@ -10,6 +10,7 @@
 
 #include "installer/compare.h"
 #include "installer/copy.h"
+#include "support/descriptor.h"
 #include "support/file_times.h"
 #include "support/program.h"
 #include "support/report.h"
@@ -77,9 +78,13 @@ bool install_one_file(const char* source, const char* destination, const install
     } else {
         copy = Place::of(destination);
     }
-    if (settings.strip_files) strip(settings.strip_program, destination);
-    // The strip program may have put another file in the copy's place.
-    if (copy) remember_copy(*copy, settings.copy);
+    // The strip program may put another file in the copy's place, or move the copy elsewhere.
+    support::Descriptor unstripped;
+    if (settings.strip_files) {
+        if (copy) unstripped = copy->hold();
+        strip(settings.strip_program, destination);
+    }
+    if (copy) remember_copy(*copy, unstripped, settings.copy);
     if (original && (settings.strip_files || !S_ISREG(original->st_mode))) {
         times_right &= set_times(destination, *original);
     }

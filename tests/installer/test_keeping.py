@@ -60,6 +60,22 @@ def test_a_copy_is_known_as_the_strip_program_left_it(script, line, message):
     assert tree()["T/b.x"] == "first stripped\n"
 
 
+# Strip programs that take the copy of b from its name, to the name where the backup of T/c is to go.
+MOVING_STRIPS = [
+    '#!/bin/sh\ncase "$1" in */b) mv "$1" T/c~;; esac\n',
+    '#!/bin/sh\ncase "$1" in */b) ln "$1" T/c~ && cp "$1" "$1.new" && mv "$1.new" "$1";; esac\n',
+]
+
+
+@pytest.mark.parametrize("script", MOVING_STRIPS, ids=["moved", "linked elsewhere"])
+def test_a_copy_that_the_strip_program_moved_stays_a_file_of_the_run(script):
+    create({"s/b": "b", "s/c": "c", "T/c": "old", "tool": script})
+    os.chmod("tool", 0o755)
+    status, _, messages = install("-s --strip-program=./tool -b -t T s/b s/c")
+    assert (status, messages[-1:]) == (1, [just_created("T/c~", "T/c")])
+    assert (tree()["T/c"], tree()["T/c~"]) == ("old", "b")
+
+
 def long_way(target, length):
     """A link text of about `length` bytes that leads to `target`."""
     return "./" * ((length - len(target)) // 2) + target
