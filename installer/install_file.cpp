@@ -1,15 +1,19 @@
 #include "installer/install_file.h"
 
 #include <error.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "installer/compare.h"
 #include "installer/copy.h"
+#include "installer/entries.h"
 #include "support/descriptor.h"
 #include "support/file_times.h"
 #include "support/program.h"
@@ -50,14 +54,20 @@ bool set_times(const char* file, const support::FileStatus& source) {
 }
 
 // The owner comes first: changing it clears set-ID bits, and those must never apply to the wrong user.
-bool set_owner_and_mode(const char* file, const install_settings& settings) {
+// Both go through the copy's folder, held since the copy was made, so that a folder renamed meanwhile
+// cannot lend them to a file that another has put under the name.
+bool set_owner_and_mode(const std::optional<Place>& copy, const char* destination,
+                        const install_settings& settings) {
+    const int folder = copy ? copy->folder() : AT_FDCWD;
+    const char* const entry = copy ? copy->entry() : destination;
     const bool keeps_owner =
         settings.owner_id == support::same_owner && settings.group_id == support::same_group;
-    if (!keeps_owner && lchown(file, settings.owner_id, settings.group_id) != 0) {
-        return report_failure(errno, "cannot change ownership of %s", file);
+    if (!keeps_owner &&
+        fchownat(folder, entry, settings.owner_id, settings.group_id, AT_SYMLINK_NOFOLLOW) != 0) {
+        return report_failure(errno, "cannot change ownership of %s", destination);
     }
-    return chmod(file, settings.file_mode) == 0 ||
-           report_failure(errno, "cannot change permissions of %s", file);
+    return fchmodat(folder, entry, settings.file_mode, 0) == 0 ||
+           report_failure(errno, "cannot change permissions of %s", destination);
 }
 
 }  // namespace
@@ -88,7 +98,7 @@ bool install_one_file(const char* source, const char* destination, const install
     if (original && (settings.strip_files || !S_ISREG(original->st_mode))) {
         times_right &= set_times(destination, *original);
     }
-    return set_owner_and_mode(destination, settings) && times_right;
+    return set_owner_and_mode(copy, destination, settings) && times_right;
 }
 
 }  // namespace installer

@@ -7,7 +7,7 @@ from concurrent.futures import ThreadPoolExecutor
 import pytest
 
 from tests.harness import BUILD, SANITIZED
-from tests.installer.driver import create, install, succeeds, tree
+from tests.installer.driver import create, install, mode, succeeds, tree
 
 HOLD_SHIM = BUILD / "tests" / "installer" / "hold-shim.so"
 
@@ -67,3 +67,17 @@ def test_a_numbered_backup_takes_no_number_that_another_run_took_meanwhile(backg
     (gate / "go").touch()
     assert first.result() == (0, "", [])
     assert tree() == {"a": "A", "b": "B", "f": "A", "f.~1~": "original", "f.~2~": "B"}
+
+
+def test_a_run_sets_the_mode_of_its_own_copy_when_the_folder_is_renamed_meanwhile(background, tmp_path_factory):
+    gate = tmp_path_factory.mktemp("gate")
+    create({"a": "A", "T/a": "original"})
+    first = background("-b -m 700 -t T a", env=held_at_its_move(gate))
+    wait_for((gate / "held").exists)  # the folder held, the backup about to be made
+    os.rename("T", "moved")
+    create({"T/a": "other"})
+    os.chmod("T/a", 0o644)
+    (gate / "go").touch()
+    assert first.result() == (0, "", [])
+    assert tree() == {"a": "A", "moved/a": "A", "moved/a~": "original", "T/a": "other"}
+    assert (mode("moved/a"), mode("T/a")) == (0o700, 0o644)
