@@ -48,26 +48,35 @@ void strip(const char* program, const char* file) {
     }
 }
 
-bool set_times(const char* file, const support::FileStatus& source) {
-    return support::set_times_by_name(file, support::times_of(source)) ||
-           report_failure(errno, "cannot set time stamps for %s", file);
+// The copy, reached through the folder that it was made in and that has been held open since: a folder
+// renamed meanwhile cannot lend the later steps to a file that another has put under the name. Without
+// the folder, by its name.
+struct Installed {
+    Installed(const std::optional<Place>& place, const char* destination)
+        : folder{place ? place->folder() : AT_FDCWD},
+          entry{place ? place->entry() : destination},
+          name{destination} {}
+
+    int folder;
+    const char* entry;
+    const char* name;
+};
+
+bool set_times(const Installed& copy, const support::FileStatus& source) {
+    return support::set_times_at(copy.folder, copy.entry, support::times_of(source)) ||
+           report_failure(errno, "cannot set time stamps for %s", copy.name);
 }
 
 // The owner comes first: changing it clears set-ID bits, and those must never apply to the wrong user.
-// Both go through the copy's folder, held since the copy was made, so that a folder renamed meanwhile
-// cannot lend them to a file that another has put under the name.
-bool set_owner_and_mode(const std::optional<Place>& copy, const char* destination,
-                        const install_settings& settings) {
-    const int folder = copy ? copy->folder() : AT_FDCWD;
-    const char* const entry = copy ? copy->entry() : destination;
+bool set_owner_and_mode(const Installed& copy, const install_settings& settings) {
     const bool keeps_owner =
         settings.owner_id == support::same_owner && settings.group_id == support::same_group;
     if (!keeps_owner &&
-        fchownat(folder, entry, settings.owner_id, settings.group_id, AT_SYMLINK_NOFOLLOW) != 0) {
-        return report_failure(errno, "cannot change ownership of %s", destination);
+        fchownat(copy.folder, copy.entry, settings.owner_id, settings.group_id, AT_SYMLINK_NOFOLLOW) != 0) {
+        return report_failure(errno, "cannot change ownership of %s", copy.name);
     }
-    return fchmodat(folder, entry, settings.file_mode, 0) == 0 ||
-           report_failure(errno, "cannot change permissions of %s", destination);
+    return fchmodat(copy.folder, copy.entry, settings.file_mode, 0) == 0 ||
+           report_failure(errno, "cannot change permissions of %s", copy.name);
 }
 
 }  // namespace
@@ -95,10 +104,11 @@ bool install_one_file(const char* source, const char* destination, const install
         strip(settings.strip_program, destination);
     }
     if (copy) remember_copy(*copy, unstripped, settings.copy);
+    const Installed installed{copy, destination};
     if (original && (settings.strip_files || !S_ISREG(original->st_mode))) {
-        times_right &= set_times(destination, *original);
+        times_right &= set_times(installed, *original);
     }
-    return set_owner_and_mode(copy, destination, settings) && times_right;
+    return set_owner_and_mode(installed, settings) && times_right;
 }
 
 }  // namespace installer

@@ -79,8 +79,10 @@ void undo_rounding_up(int descriptor, MicrosecondPair times) {
     if (rounded) futimesat(descriptor, nullptr, times.data());
 }
 
-bool set_microsecond_times(int descriptor, const char* name, const std::optional<MicrosecondPair>& times) {
-    if (descriptor < 0) return futimesat(AT_FDCWD, name, data_or_null(times)) == 0;
+// Without a descriptor, `name` is taken within `directory`.
+bool set_microsecond_times(int descriptor, int directory, const char* name,
+                           const std::optional<MicrosecondPair>& times) {
+    if (descriptor < 0) return futimesat(directory, name, data_or_null(times)) == 0;
     if (futimesat(descriptor, nullptr, data_or_null(times)) != 0) {
         return name && utimes(name, data_or_null(times)) == 0;
     }
@@ -88,21 +90,24 @@ bool set_microsecond_times(int descriptor, const char* name, const std::optional
     return true;
 }
 
-}  // namespace
+std::optional<FileStatus> status_at(int directory, const char* name) {
+    FileStatus status;
+    return fstatat(directory, name, &status, 0) == 0 ? std::optional{status} : std::nullopt;
+}
 
-call_state utimensat_state = call_state::unknown;
-call_state link_utimensat_state = call_state::unknown;
-
-bool set_times_fd_or_name(int descriptor, const char* name, std::optional<TimePair> times) {
+// Without a descriptor, `name` is taken within `directory`.
+bool set_file_times(int descriptor, int directory, const char* name, std::optional<TimePair> times) {
     if (descriptor < 0 && !name) {
         if (!times || validate_timespec(*times) != time_pair_kind::invalid) errno = EBADF;
         return false;
     }
-    const auto examine = [&] { return descriptor < 0 ? file_status(name) : file_status(descriptor); };
+    const auto examine = [&] {
+        return descriptor < 0 ? status_at(directory, name) : file_status(descriptor);
+    };
     if (!prepare(times, examine)) return false;
 
     if (utimensat_state != call_state::missing) {
-        const int result = descriptor < 0 ? utimensat(AT_FDCWD, name, data_or_null(times), 0)
+        const int result = descriptor < 0 ? utimensat(directory, name, data_or_null(times), 0)
                                           : futimens(descriptor, data_or_null(times));
         if (call_exists(result)) {
             utimensat_state = call_state::works;
@@ -116,11 +121,24 @@ bool set_times_fd_or_name(int descriptor, const char* name, std::optional<TimePa
         if (!status) return false;
         if (normalize_times(*status, times)) return true;
     }
-    return set_microsecond_times(descriptor, name, in_microseconds(times));
+    return set_microsecond_times(descriptor, directory, name, in_microseconds(times));
+}
+
+}  // namespace
+
+call_state utimensat_state = call_state::unknown;
+call_state link_utimensat_state = call_state::unknown;
+
+bool set_times_fd_or_name(int descriptor, const char* name, std::optional<TimePair> times) {
+    return set_file_times(descriptor, AT_FDCWD, name, times);
 }
 
 bool set_times_by_name(const char* name, const std::optional<TimePair>& times) {
-    return set_times_fd_or_name(-1, name, times);
+    return set_file_times(-1, AT_FDCWD, name, times);
+}
+
+bool set_times_at(int directory, const char* name, const std::optional<TimePair>& times) {
+    return set_file_times(-1, directory, name, times);
 }
 
 bool set_link_times(const char* name, std::optional<TimePair> times) {

@@ -26,6 +26,8 @@ extern call_state link_utimensat_state;
 // Uses the descriptor unless it is negative; the name may be null. Symbolic links are followed.
 bool set_times_fd_or_name(int descriptor, const char* name, std::optional<TimePair> times);
 bool set_times_by_name(const char* name, const std::optional<TimePair>& times);
+// The same for `name` within `directory`, as the *at calls take them.
+bool set_times_at(int directory, const char* name, const std::optional<TimePair>& times);
 
 // These set the times of a symbolic link itself. The second has no fallback.
 bool set_link_times(const char* name, std::optional<TimePair> times);

@@ -69,10 +69,12 @@ def test_a_numbered_backup_takes_no_number_that_another_run_took_meanwhile(backg
     assert tree() == {"a": "A", "b": "B", "f": "A", "f.~1~": "original", "f.~2~": "B"}
 
 
-def test_a_run_sets_the_mode_of_its_own_copy_when_the_folder_is_renamed_meanwhile(background, tmp_path_factory):
+def test_a_run_gives_the_attributes_to_its_own_copy_in_a_folder_renamed_meanwhile(background, tmp_path_factory):
     gate = tmp_path_factory.mktemp("gate")
     create({"a": "A", "T/a": "original"})
-    first = background("-b -m 700 -t T a", env=held_at_its_move(gate))
+    os.utime("a", (1, 2))
+    # Times are set after a strip; this one leaves the file as it is.
+    first = background("-b -m 700 -p -s --strip-program=true -t T a", env=held_at_its_move(gate))
     wait_for((gate / "held").exists)  # the folder held, the backup about to be made
     os.rename("T", "moved")
     create({"T/a": "other"})
@@ -81,3 +83,4 @@ def test_a_run_sets_the_mode_of_its_own_copy_when_the_folder_is_renamed_meanwhil
     assert first.result() == (0, "", [])
     assert tree() == {"a": "A", "moved/a": "A", "moved/a~": "original", "T/a": "other"}
     assert (mode("moved/a"), mode("T/a")) == (0o700, 0o644)
+    assert (os.stat("moved/a").st_mtime, os.stat("T/a").st_mtime != 2) == (2, True)

@@ -110,6 +110,18 @@ TEST_F(FileTimes, SpecialValuesMeanTheSameWithAndWithoutTheNanosecondCalls) {
     EXPECT_EQ(kernel.calls, 1);
 }
 
+TEST_F(FileTimes, ANameWithinAFolderIsTakenThereWithAndWithoutTheNanosecondCalls) {
+    std::filesystem::create_directory("sub");
+    create("sub/file");
+    const Descriptor folder{open("sub", O_PATH | O_DIRECTORY)};
+    for (const auto& [error_number, stored] : {std::pair{0, 2}, {ENOSYS, 4}}) {
+        kernel = {.error_number = error_number};
+        ASSERT_TRUE(set_times_at(folder.get(), "file", TimePair{{{stored - 1, 0}, {stored, 0}}}));
+        EXPECT_EQ(mtime("sub/file"), stored * second);
+    }
+    EXPECT_GT(mtime("file"), even_second);
+}
+
 TEST_F(FileTimes, ALinkItselfNeedsTheNanosecondCalls) {
     ASSERT_TRUE(set_link_times("link", TimePair{omit, {7, 1}}));
     EXPECT_EQ(mtime("link"), 7 * second + 1);
