@@ -83,4 +83,4 @@ def test_a_run_gives_the_attributes_to_its_own_copy_in_a_folder_renamed_meanwhil
     assert first.result() == (0, "", [])
     assert tree() == {"a": "A", "moved/a": "A", "moved/a~": "original", "T/a": "other"}
     assert (mode("moved/a"), mode("T/a")) == (0o700, 0o644)
-    assert (os.stat("moved/a").st_mtime, os.stat("T/a").st_mtime != 2) == (2, True)
+    assert os.stat("moved/a").st_mtime == 2 != os.stat("T/a").st_mtime
