@@ -83,7 +83,7 @@ bool EntityFiles::storeExternal(Chars name, Chars xml) {
     const Digest digest = Digest::of(xml);
     if (text.text) return *text.text == digest;
     text.text = digest;
-    if (!abandoned_) text.staged = directory_.stage(text.path, xml);
+    if (!abandoned_) text.staged = directory_.stage(text.path, text.destination, xml);
     return true;
 }
 
@@ -95,10 +95,11 @@ void EntityFiles::abandon() {
 void EntityFiles::write() {
     std::vector<std::unique_ptr<StagedFile>> declarations;
     for (const DeclarationFile* file : {&external_, &internal_}) {
-        if (!file->path.empty()) declarations.push_back(directory_.stage(file->path, file->xml));
+        if (file->path.empty()) continue;
+        declarations.push_back(directory_.stage(file->path, file->destination, file->xml));
     }
     for (const auto& text : textFiles_) {
-        if (!text->text) text->staged = directory_.stage(text->path, {});
+        if (!text->text) text->staged = directory_.stage(text->path, text->destination, {});
     }
 
     std::vector<StagedFile*> files;
@@ -128,7 +129,7 @@ std::shared_ptr<EntityFiles::TextFile> EntityFiles::textFileAt(const std::string
     }
     refuseSecondWriter(path, destination);
 
-    auto text = std::make_shared<TextFile>(TextFile{source, path, std::nullopt, nullptr});
+    auto text = std::make_shared<TextFile>(TextFile{source, path, destination, std::nullopt, nullptr});
     textFilesByDestination_.emplace(destination, text);
     textFiles_.push_back(text);
     return text;

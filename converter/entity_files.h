@@ -66,6 +66,7 @@ private:
     struct TextFile {
         std::filesystem::path source;
         std::string path;
+        FileSlot::Key destination;
         std::optional<Digest> text;
         std::unique_ptr<StagedFile> staged;
     };

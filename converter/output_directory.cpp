@@ -77,8 +77,9 @@ FileSlot::Key OutputDirectory::destinationOf(const std::string& path) const {
     return {0, 0, std::filesystem::absolute(path, error).lexically_normal()};
 }
 
-std::unique_ptr<StagedFile> OutputDirectory::stage(const std::string& path, Chars xml) const {
-    std::unique_ptr<StagedFile> staged = StagedFile::create(path, host_);
+std::unique_ptr<StagedFile> OutputDirectory::stage(const std::string& path, const FileSlot::Key& destination,
+                                                   Chars xml) const {
+    std::unique_ptr<StagedFile> staged = StagedFile::create(path, destination, host_);
     if (!staged) return staged;
     if (!encodingName_.empty()) staged->file().write(XmlText{}.writeXmlDeclaration(encodingName_).chars());
     staged->file().write(xml);

@@ -29,9 +29,10 @@ public:
     // The file that writing to `path` would change: where its links lead, dangling ones too.
     FileSlot::Key destinationOf(const std::string& path) const;
 
-    // Writes `xml` under a temporary name beside the destination of `path`. Null when that fails, which
-    // has been reported.
-    std::unique_ptr<StagedFile> stage(const std::string& path, Chars xml) const;
+    // Writes `xml` under a temporary name beside `destination`, where `path` led when it was prepared. Null
+    // when that fails, which has been reported.
+    std::unique_ptr<StagedFile> stage(const std::string& path, const FileSlot::Key& destination,
+                                      Chars xml) const;
 
     // Ends the run, with every file as it was, if any of `files` would replace an input. Otherwise moves
     // each into place.

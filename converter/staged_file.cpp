@@ -69,8 +69,10 @@ bool renameNoReplace(int folder, const char* from, const char* to) {
 
 }  // namespace
 
-std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, Host& host) {
-    const std::optional<FileSlot> slot = FileSlot::of(path);
+std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const FileSlot::Key& destination,
+                                               Host& host) {
+    std::optional<FileSlot> slot = FileSlot::of(path);
+    if (slot && slot->key() != destination) slot.reset();
     struct stat status;
     const bool exists = slot && ::fstatat(slot->folder(), slot->name(), &status, AT_SYMLINK_NOFOLLOW) == 0;
     const bool intoExisting = exists && isWrittenInto(status);

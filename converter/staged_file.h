@@ -15,8 +15,11 @@ namespace OpenSP {
 class StagedFile {
 public:
     // Ready for text unless null; otherwise the reason has been reported, and the run will fail. The file
-    // will go where `path` leads now, links followed.
-    static std::unique_ptr<StagedFile> create(const std::string& path, Host& host);
+    // will go to `destination`, and is refused unless `path` leads there now, links followed: the other
+    // outputs were told apart from it by that slot, and a folder made for one of them since could have given
+    // the way a new end.
+    static std::unique_ptr<StagedFile> create(const std::string& path, const FileSlot::Key& destination,
+                                              Host& host);
 
     StagedFile(const StagedFile&) = delete;
     ~StagedFile();

@@ -358,6 +358,23 @@ def test_two_outputs_never_share_a_file(links, message):
     assert tree() == before
 
 
+@pytest.mark.parametrize("link, target, other, refused", [
+    ("l", "d", "d/x", "out/l/x.xml"),
+    ("l", "d/e", "d/e/x", "out/l/x.xml"),
+    ("extEntities.dtf", "d/x.xml", "d/x", "out/extEntities.dtf"),
+])
+def test_a_folder_made_for_one_output_never_gives_another_a_new_end(link, target, other, refused):
+    # The entity in l/x.sgm ends after the other has made the folder through which the link now leads.
+    write({"doc.sgm": document("&a;", external(a="l/x.sgm", b=f"{other}.sgm")), "l/x.sgm": "one&b;",
+           f"{other}.sgm": "two"})
+    os.mkdir("out")
+    os.symlink(target, f"out/{link}")
+    result = mirelo("no-expand-external", "-d", "out", "doc.sgm")
+    assert result.returncode == 1
+    assert result.stderr.endswith(f'W: cannot open output file "{refused}"\n')
+    assert os.readlink(f"out/{link}") == target and read(f"out/{other}.xml") == "two"
+
+
 def deep_folder(length):
     """A new folder whose absolute path is `length` characters long."""
     path = Path("deep").absolute()
