@@ -41,6 +41,12 @@ bool isWrittenInto(const struct stat& status) {
     return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode);
 }
 
+// A rename needs only the right to change the folder. Writing over a file needs the right to write to it,
+// and so a file that has been made read-only is left alone, as a write would leave it.
+bool mayWriteOver(const FileSlot& slot) {
+    return ::faccessat(slot.folder(), slot.name(), W_OK, AT_EACCESS) == 0;
+}
+
 // A new file beside `name` in `folder`, under a name that no other file has, and that fits the system.
 int createTemporary(int folder, const std::string& name, std::string& temporary) {
     static constexpr std::string_view letters =
@@ -85,7 +91,7 @@ std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const Fi
         descriptor = ::memfd_create("mirelo", MFD_CLOEXEC);
         copy = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
         if (copy < 0 && descriptor >= 0) ::close(std::exchange(descriptor, -1));
-    } else if (slot && !(exists && S_ISDIR(status.st_mode))) {
+    } else if (slot && (!exists || (!S_ISDIR(status.st_mode) && mayWriteOver(*slot)))) {
         descriptor = createTemporary(slot->folder(), slot->key().name, temporary);
         if (descriptor >= 0) ::fchmod(descriptor, modeFor(exists ? &status : nullptr));
     }

@@ -409,6 +409,20 @@ def test_an_output_named_by_a_link_replaces_the_file_at_its_end():
     assert sorted(os.listdir("out")) == ["e.xml", "extEntities.dtf", "real"]
 
 
+@pytest.mark.parametrize("link", [None, "real/e.xml"])
+def test_an_output_that_may_not_be_written_to_is_left_alone(link):
+    target = Path("out", link or "e.xml")
+    write({"e.sgm": "new", target: "old"})
+    for folder in {Path("out"), target.parent}:
+        folder.chmod(0o777)
+    if link:
+        os.symlink(link, "out/e.xml")
+    os.chmod("out/e.xml", 0o444)
+    result = convert_entity("e.sgm", unprivileged=True)
+    assert (result.returncode, result.stderr) == (1, 'mirelo:W: cannot open output file "out/e.xml"\n')
+    assert read("out/e.xml") == "old" and stat.S_IMODE(os.stat("out/e.xml").st_mode) == 0o444
+
+
 @pytest.mark.parametrize("system_id, links, message", [
     ("../e.sgm", {}, "outside output directory"),
     ("../out-x/e.sgm", {}, "outside output directory"),
