@@ -17,7 +17,7 @@ public:
     // Ready for text unless null; otherwise the reason has been reported, and the run will fail. The file
     // will go to `destination`, and is refused unless `path` leads there now, links followed: the other
     // outputs were told apart from it by that slot, and a folder made for one of them since could have given
-    // the way a new end.
+    // the way a new end. A file there that may not be written to, such as a read-only one, is refused too.
     static std::unique_ptr<StagedFile> create(const std::string& path, const FileSlot::Key& destination,
                                               Host& host);
 
