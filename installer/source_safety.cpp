@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "support/file_name.h"
 #include "support/read_link.h"
 
 namespace installer {
@@ -137,6 +138,10 @@ bool source_leads_through(const char* source, const EntryIdentity& entry) {
 
 bool source_stands_on(const char* source, const EntryIdentity& entry) {
     return on_way(source, entry, true);
+}
+
+bool folder_way_stands_on(const char* name, const EntryIdentity& entry) {
+    return on_way(support::dir_part_or_die(name).c_str(), entry, true);
 }
 
 void remember_source_entries(EntrySet& entries, const char* source) {

@@ -14,6 +14,11 @@ bool source_leads_through(const char* source, const EntryIdentity& entry);
 // source away.
 bool source_stands_on(const char* source, const EntryIdentity& entry);
 
+// Whether `entry` is the folder of `name`, or a link that the way to that folder goes through. The strip
+// program and the later operands of the run reach the folder by that way, so replacing such an entry
+// would lead them to other files.
+bool folder_way_stands_on(const char* name, const EntryIdentity& entry);
+
 // Remembers those entries of the source and the links of its folders. Where the way cannot be followed
 // to a file that is there, the set is marked incomplete.
 void remember_source_entries(EntrySet& entries, const char* source);

@@ -1,5 +1,6 @@
 """A run keeps its sources, its copies and its backups, whatever names lead to them and however long the way."""
 
+import errno
 import os
 
 import pytest
@@ -23,6 +24,30 @@ def test_a_backup_is_known_by_what_was_moved(line, messages, changed):
     before = tree()
     assert install(line) == (1 if messages else 0, "", messages)
     assert tree() == before | changed
+
+
+STRIP = "-s --strip-program=./tool"
+
+
+@pytest.mark.parametrize("strip", ["", STRIP], ids=["", "stripped"])
+@pytest.mark.parametrize(
+    "line, changed",
+    [
+        ("-b -S /../../L -t L/T s/a s/b", {"R/T/b": "b"}),
+        ("-b -S /../../L -T s/a L/T/a", {}),
+    ],
+)
+def test_a_backup_spares_the_way_to_the_folder_of_its_copy(strip, line, changed):
+    # The backup's name is L, by which the strip program and the later operands reach the copy's folder.
+    # Had it replaced L, the way would have led them to Q/D/T, and the strip program would change Q/D/T/a.
+    create({"s/a": "a", "s/b": "b", "L": "-> R", "R/T/a": f"-> {os.getcwd()}/Q/D", "Q/D/T/a": "other"})
+    create({"tool": '#!/bin/sh\necho " stripped" >> "$1"\n'})
+    os.chmod("tool", 0o755)
+    before = tree()
+    busy = f"cannot backup 'L/T/a': {os.strerror(errno.EBUSY)}"
+    assert install(f"{strip} {line}") == (1, "", [busy])
+    stripped = {name: f"{text} stripped\n" for name, text in changed.items()} if strip else changed
+    assert tree() == before | stripped
 
 
 def test_names_that_stop_resolving_end_nothing_but_their_own_operand():
