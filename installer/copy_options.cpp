@@ -21,6 +21,11 @@ void create_src_identities(copy_options& options, std::span<char* const> sources
     for (const char* source : sources) remember_source_entries(*options.src_identities, source);
 }
 
+void create_in_use(copy_options& options, const char* program) {
+    options.in_use = std::make_unique<EntrySet>();
+    remember_source_entries(*options.in_use, program);
+}
+
 void valid_options(const copy_options& options) {
     assert(support::backups_off <= options.backup_type && options.backup_type <= support::numbered_backups);
     assert(SPARSE_NEVER <= options.sparse_mode && options.sparse_mode <= SPARSE_ALWAYS);

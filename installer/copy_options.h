@@ -44,6 +44,7 @@ struct copy_options {
     reflink_kind reflink_mode{};
     std::unique_ptr<EntrySet> dest_identities;  // the files made in this run
     std::unique_ptr<EntrySet> src_identities;   // the entries that the sources stand on
+    std::unique_ptr<EntrySet> in_use;           // the entries that a program of the run stands on
 };
 
 // Whatever went wrong has been reported.
@@ -57,6 +58,10 @@ void create_dest_identities(copy_options& options);
 
 // From now on, a backup does not replace any of these sources, nor a link that one leads through.
 void create_src_identities(copy_options& options, std::span<char* const> sources);
+
+// From now on, a backup does not replace the file `program` nor a link that the way to it goes through,
+// since the program is started again by that name. A program that is not there takes nothing.
+void create_in_use(copy_options& options, const char* program);
 
 // Aborts for a record that contradicts itself.
 void valid_options(const copy_options& options);

@@ -1,6 +1,11 @@
 // install: copies files into place and sets their attributes, or makes directories.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "installer/command_line.h"
 #include "installer/copied_inodes.h"
@@ -9,11 +14,36 @@
 #include "installer/usage.h"
 #include "support/close_streams.h"
 #include "support/file_name.h"
+#include "support/file_status.h"
 #include "support/program.h"
 #include "support/word_match.h"
 
 namespace installer {
 namespace {
+
+// The file that starting `program` runs: a name with a slash as it stands, else the first in PATH that
+// may be run, as execlp looks for it. Empty where there is none.
+std::string program_file(const char* program) {
+    if (std::strchr(program, '/')) return program;
+    const char* const path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/bin:/usr/bin";
+    while (true) {
+        const std::size_t end = std::min(folders.find(':'), folders.size());
+        const std::string_view folder = folders.substr(0, end);
+        std::string file = std::string{folder.empty() ? "." : folder}.append("/").append(program);
+        const auto status = support::file_status(file.c_str());
+        if (status && S_ISREG(status->st_mode) && access(file.c_str(), X_OK) == 0) return file;
+        if (end == folders.size()) return {};
+        folders.remove_prefix(end + 1);
+    }
+}
+
+// A backup must spare the strip program, which is started again for every copy.
+void keep_strip_program(install_settings& settings) {
+    if (!settings.strip_files || settings.copy.backup_type == support::backups_off) return;
+    const std::string program = program_file(settings.strip_program);
+    if (!program.empty()) create_in_use(settings.copy, program.c_str());
+}
 
 bool install_into(const char* directory, std::span<char* const> sources, install_settings& settings) {
     create_dest_identities(settings.copy);
@@ -39,6 +69,7 @@ bool run(Command command) {
     auto& [settings, target_directory, operands] = command;
     if (settings.create_dirs) return install_directories(operands, settings);
     init_copied_inode_table();
+    keep_strip_program(settings);
     if (target_directory) return install_into(target_directory, operands, settings);
     return install_as(operands[0], operands[1], settings);
 }

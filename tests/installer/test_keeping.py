@@ -50,6 +50,27 @@ def test_a_backup_spares_the_way_to_the_folder_of_its_copy(strip, line, changed)
     assert tree() == before | stripped
 
 
+@pytest.mark.parametrize(
+    "line",
+    [
+        "--strip-program=./tool -S /../tool -t T s/a",
+        "--strip-program=./tool -S /../tool -T s/a T/a",
+        "-S /../bin/strip -t T s/a",
+    ],
+)
+def test_a_backup_spares_the_strip_program(line):
+    # Each backup name leads through the link T/a to the program that strips the copies.
+    tool = '#!/bin/sh\necho " stripped" >> "$1"\n'
+    create({"s/a": "a", "T/a": "-> ../D", "D/": "", "tool": tool, "bin/strip": tool})
+    os.chmod("tool", 0o755)
+    os.chmod("bin/strip", 0o755)
+    before = tree()
+    path = f"{os.getcwd()}/bin:{os.environ['PATH']}"
+    busy = f"cannot backup 'T/a': {os.strerror(errno.EBUSY)}"
+    assert install(f"-s -b {line}", env=os.environ | {"PATH": path}) == (1, "", [busy])
+    assert tree() == before
+
+
 def test_names_that_stop_resolving_end_nothing_but_their_own_operand():
     # "T/x~/../y" names the first backup until the second operand replaces T/x~ by a file.
     links = {"T/x": "-> ../P/D", "T/x~": "-> ../P/D", "T/x~~": "-> ../Q/E", "T/v~": "-> ../P/F"}
