@@ -129,8 +129,8 @@ private:
     }
 
     // A backup that replaces what has the name must spare the sources, the copies and the backups of this
-    // run, the way to the copy's folder and the strip program. Where the way of a source could not be
-    // followed, it spares everything.
+    // run, the way to the copy's folder, the strip program and the other destinations. Where the way of a
+    // source could not be followed, it spares everything.
     bool may_take_name(const Place& backup, const SourceFile& source) const {
         const auto taken = backup.status();
         if (!taken) return true;
@@ -141,13 +141,13 @@ private:
             return report_failure(0, "backing up %s would destroy source;  %s not copied", path(),
                                   source.name());
         }
-        // The strip program and the later operands still go those ways, so they are in use.
-        if (folder_way_stands_on(path(), entry) || (options_.in_use && options_.in_use->holds(entry))) {
-            return report_failure(EBUSY, "cannot backup %s", path());
-        }
         if (just_created(entry) || backups_made().holds(entry)) {
             return report_failure(0, "will not overwrite just-created %s with backup of %s", backup.path(),
                                   path());
+        }
+        // The strip program and the later operands still reach these by their names, so they are in use.
+        if (folder_way_stands_on(path(), entry) || (options_.in_use && options_.in_use->holds(entry))) {
+            return report_failure(EBUSY, "cannot backup %s", path());
         }
         return true;
     }

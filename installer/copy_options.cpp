@@ -21,9 +21,15 @@ void create_src_identities(copy_options& options, std::span<char* const> sources
     for (const char* source : sources) remember_source_entries(*options.src_identities, source);
 }
 
-void create_in_use(copy_options& options, const char* program) {
+void create_in_use(copy_options& options, const std::string& program,
+                   std::span<const std::string> destinations) {
     options.in_use = std::make_unique<EntrySet>();
-    remember_source_entries(*options.in_use, program);
+    if (!program.empty()) remember_source_entries(*options.in_use, program.c_str());
+    for (const std::string& destination : destinations) {
+        const auto place = Place::of(destination.c_str());
+        const auto entry = place ? place->status() : std::nullopt;
+        if (entry) options.in_use->remember(place->identity(*entry));
+    }
 }
 
 void valid_options(const copy_options& options) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 #include "installer/entries.h"
 #include "support/backup.h"
@@ -44,7 +45,7 @@ struct copy_options {
     reflink_kind reflink_mode{};
     std::unique_ptr<EntrySet> dest_identities;  // the files made in this run
     std::unique_ptr<EntrySet> src_identities;   // the entries that the sources stand on
-    std::unique_ptr<EntrySet> in_use;           // the entries that a program of the run stands on
+    std::unique_ptr<EntrySet> in_use;           // the entries that later steps reach by their names
 };
 
 // Whatever went wrong has been reported.
@@ -59,9 +60,11 @@ void create_dest_identities(copy_options& options);
 // From now on, a backup does not replace any of these sources, nor a link that one leads through.
 void create_src_identities(copy_options& options, std::span<char* const> sources);
 
-// From now on, a backup does not replace the file `program` nor a link that the way to it goes through,
-// since the program is started again by that name. A program that is not there takes nothing.
-void create_in_use(copy_options& options, const char* program);
+// From now on, a backup replaces none of the entries that the run still reaches by their names: the file
+// `program` (if not empty), which is started again for every copy, with the links on the way to it; and
+// each destination as it stands now, which is for its own operand to back up.
+void create_in_use(copy_options& options, const std::string& program,
+                   std::span<const std::string> destinations);
 
 // Aborts for a record that contradicts itself.
 void valid_options(const copy_options& options);

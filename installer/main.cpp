@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "installer/command_line.h"
 #include "installer/copied_inodes.h"
@@ -38,30 +39,35 @@ std::string program_file(const char* program) {
     }
 }
 
-// A backup must spare the strip program, which is started again for every copy.
-void keep_strip_program(install_settings& settings) {
-    if (!settings.strip_files || settings.copy.backup_type == support::backups_off) return;
-    const std::string program = program_file(settings.strip_program);
-    if (!program.empty()) create_in_use(settings.copy, program.c_str());
+// A backup must spare what later steps of the run reach by name.
+void keep_in_use(install_settings& settings, std::span<const std::string> destinations) {
+    if (settings.copy.backup_type == support::backups_off) return;
+    const std::string program = settings.strip_files ? program_file(settings.strip_program) : std::string{};
+    create_in_use(settings.copy, program, destinations);
 }
 
 bool install_into(const char* directory, std::span<char* const> sources, install_settings& settings) {
+    std::vector<std::string> destinations;
+    destinations.reserve(sources.size());
+    for (const char* source : sources) {
+        destinations.push_back(support::join_file_name_or_die(directory, support::final_component(source)));
+    }
     create_dest_identities(settings.copy);
     // A backup must spare every source of the run, not only that of its own copy.
     if (settings.copy.backup_type != support::backups_off) create_src_identities(settings.copy, sources);
+    keep_in_use(settings, destinations);
     bool all_installed = true;
-    for (const char* source : sources) {
-        const std::string destination =
-            support::join_file_name_or_die(directory, support::final_component(source));
-        all_installed &= install_one_file(source, destination.c_str(), settings);
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        all_installed &= install_one_file(sources[index], destinations[index].c_str(), settings);
     }
     return all_installed;
 }
 
-bool install_as(const char* source, const char* destination, const install_settings& settings) {
+bool install_as(const char* source, const char* destination, install_settings& settings) {
     if (settings.make_leading_dirs && !make_leading_directories(destination, settings.copy)) {
         return false;
     }
+    keep_in_use(settings, {});
     return install_one_file(source, destination, settings);
 }
 
@@ -69,7 +75,6 @@ bool run(Command command) {
     auto& [settings, target_directory, operands] = command;
     if (settings.create_dirs) return install_directories(operands, settings);
     init_copied_inode_table();
-    keep_strip_program(settings);
     if (target_directory) return install_into(target_directory, operands, settings);
     return install_as(operands[0], operands[1], settings);
 }

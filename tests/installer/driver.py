@@ -1,5 +1,6 @@
 """Runs `install`, and sets up and reads back the files around it."""
 
+import errno
 import os
 import shlex
 import shutil
@@ -50,6 +51,10 @@ def destroys(destination, source):
 
 def just_created(backup, destination):
     return f"will not overwrite just-created '{backup}' with backup of '{destination}'"
+
+
+def in_use(destination):
+    return f"cannot backup '{destination}': {os.strerror(errno.EBUSY)}"
 
 
 def same_file(source, destination):

@@ -1,11 +1,10 @@
 """A run keeps its sources, its copies and its backups, whatever names lead to them and however long the way."""
 
-import errno
 import os
 
 import pytest
 
-from tests.installer.driver import create, destroys, install, just_created, same_file, tree
+from tests.installer.driver import create, destroys, in_use, install, just_created, same_file, tree
 
 
 @pytest.mark.parametrize(
@@ -44,8 +43,7 @@ def test_a_backup_spares_the_way_to_the_folder_of_its_copy(strip, line, changed)
     create({"tool": '#!/bin/sh\necho " stripped" >> "$1"\n'})
     os.chmod("tool", 0o755)
     before = tree()
-    busy = f"cannot backup 'L/T/a': {os.strerror(errno.EBUSY)}"
-    assert install(f"{strip} {line}") == (1, "", [busy])
+    assert install(f"{strip} {line}") == (1, "", [in_use("L/T/a")])
     stripped = {name: f"{text} stripped\n" for name, text in changed.items()} if strip else changed
     assert tree() == before | stripped
 
@@ -66,8 +64,7 @@ def test_a_backup_spares_the_strip_program(line):
     os.chmod("bin/strip", 0o755)
     before = tree()
     path = f"{os.getcwd()}/bin:{os.environ['PATH']}"
-    busy = f"cannot backup 'T/a': {os.strerror(errno.EBUSY)}"
-    assert install(f"-s -b {line}", env=os.environ | {"PATH": path}) == (1, "", [busy])
+    assert install(f"-s -b {line}", env=os.environ | {"PATH": path}) == (1, "", [in_use("T/a")])
     assert tree() == before
 
 

@@ -4,7 +4,7 @@ import os
 
 import pytest
 
-from tests.installer.driver import create, destroys, fails, install, just_created, same_file, succeeds, tree
+from tests.installer.driver import create, destroys, fails, in_use, install, just_created, same_file, succeeds, tree
 
 
 def test_a_destination_is_replaced_not_written_to():
@@ -139,6 +139,22 @@ def test_a_backup_never_replaces_a_copy_of_the_same_run(line, env, created, repl
     before = tree()
     assert fails(line, env=env) == [just_created(created, replaced)]
     assert tree() == before | {os.path.normpath(created): "first"}
+
+
+@pytest.mark.parametrize(
+    "line, message",
+    [
+        ("-b -t out a a~", in_use("out/a")),
+        ("-b -t out a~ a", just_created("out/a~", "out/a")),
+        ("-S .x -t out a a.x", in_use("out/a")),
+        ("-S .x -t out a.x a", just_created("out/a.x", "out/a")),
+    ],
+)
+def test_a_backup_never_replaces_a_destination_of_the_same_run(line, message):
+    # The later operand is to back up what has its name, in whichever order the operands come.
+    create({"a": "new", "a~": "new 2", "a.x": "new 2", "out/a": "old", "out/a~": "old 2", "out/a.x": "old 2"})
+    assert fails(line) == [message]
+    assert sorted(tree().values()) == ["new", "new 2", "new 2", "new 2", "old", "old 2", "old 2"]
 
 
 @pytest.mark.parametrize(
