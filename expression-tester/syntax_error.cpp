@@ -1,9 +1,12 @@
 #include "expression-tester/syntax_error.h"
 
-#include <pthread.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
+#include <span>
 #include <string>
 
 #include "expression-tester/evaluator.h"
@@ -19,6 +22,13 @@ namespace {
 // its text there. So the message is written on a stack of its own.
 constexpr std::size_t message_stack_size = std::size_t{1} << 20;
 
+// The signal whose handler writes the message. A thread would need a task of its own, which a process limit
+// (`ulimit -u`, or a full pids cgroup) can refuse; a signal that the program raises itself needs only memory,
+// and its handler may call what it likes.
+constexpr int writer_signal = SIGUSR1;
+
+const SyntaxError* pending_error = nullptr;
+
 std::string formatted(const char* format, const char* argument) {
     const int length = std::snprintf(nullptr, 0, format, argument);
     if (length <= 0) return {};
@@ -27,35 +37,40 @@ std::string formatted(const char* format, const char* argument) {
     return text;
 }
 
-[[noreturn]] void write_and_exit(const SyntaxError& error) {
+void write_message(const SyntaxError& error) {
     const char* argument = error.quoted ? support::quote_for_msg(error.argument) : error.argument;
     const std::string line =
         std::string{error.program} + ": " + formatted(support::translate(error.format), argument) + '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
-    std::exit(exit_error);
 }
 
-void* write_and_exit_on_thread(void* error) {
-    write_and_exit(*static_cast<const SyntaxError*>(error));
+void write_pending_error(int /*signal*/) {
+    write_message(*pending_error);
 }
 
-bool start_writer(const SyntaxError& error, pthread_t& writer) {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    const bool started =
-        pthread_attr_setstacksize(&attributes, message_stack_size) == 0 &&
-        pthread_create(&writer, &attributes, write_and_exit_on_thread, const_cast<SyntaxError*>(&error)) == 0;
-    pthread_attr_destroy(&attributes);
-    return started;
+// Whether the handler ran on the stack.
+bool written_on(std::span<char> stack) {
+    const stack_t alternate{.ss_sp = stack.data(), .ss_flags = 0, .ss_size = stack.size()};
+    struct sigaction action {};
+    action.sa_handler = write_pending_error;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, writer_signal);
+    return sigaltstack(&alternate, nullptr) == 0 && sigaction(writer_signal, &action, nullptr) == 0 &&
+           sigprocmask(SIG_UNBLOCK, &unblocked, nullptr) == 0 && raise(writer_signal) == 0;
 }
 
 }  // namespace
 
 void syntax_error_exit(const SyntaxError& error) {
-    // The writer ends the process; without one, the main stack has to do.
-    if (pthread_t writer; start_writer(error, writer)) pthread_join(writer, nullptr);
-    write_and_exit(error);
+    pending_error = &error;
+    // Without a stack for the handler, the main stack has to do.
+    const std::unique_ptr<char[]> stack{new (std::nothrow) char[message_stack_size]};
+    if (!stack || !written_on({stack.get(), message_stack_size})) write_message(error);
+    std::exit(exit_error);
 }
 
 }  // namespace tester

@@ -4,13 +4,16 @@ import ctypes
 import itertools
 import operator
 import os
+import pathlib
 import resource
 import shlex
+import shutil
 import subprocess
+import tempfile
 
 import pytest
 
-from tests.harness import BUILD, SANITIZED, run_program
+from tests.harness import BUILD, NOBODY, SANITIZED, run_program
 
 TRUE = [
     "x", "-n", "!", "(", "--help", "--version",
@@ -279,3 +282,42 @@ def test_answers_hold_at_any_stack_limit(stack_limit, shape, locales, launchers)
         else:
             edge = at_the_edge(launchers, words, {"LC_ALL": "C", "PATH": os.defpath} | env, limit)
             assert ends(launchers / "test", words, edge, lower) == answer(k), k
+
+
+@pytest.fixture(scope="module")
+def open_launchers():
+    """The launchers in a folder that any user can enter."""
+    with tempfile.TemporaryDirectory() as name:
+        folder = pathlib.Path(name)
+        folder.chmod(0o755)
+        shutil.copy(BUILD / "bin" / "test", folder / "test")
+        (folder / "true").symlink_to("/bin/true")
+        yield folder
+
+
+def with_one_task(lower):
+    """Also keeps the program from starting a thread: a process limit of one task, which binds root only by
+    another user's name."""
+
+    def limited():
+        lower()
+        resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
+        if os.geteuid() == 0:
+            os.setgid(NOBODY.pw_gid)
+            os.setgroups([])
+            os.setuid(NOBODY.pw_uid)
+
+    return limited
+
+
+@pytest.mark.parametrize("shape", ["a long LANGUAGE", "bytes quoted in EUC-JP"])
+@pytest.mark.parametrize("stack_limit", [64 << 10, 128 << 10], ids=["64K", "128K"])
+def test_messages_need_no_thread_at_a_small_stack_limit(stack_limit, shape, locales, open_launchers):
+    if SANITIZED:
+        pytest.skip("the leak checker needs a task of its own at exit")
+    words_for, answer, environment = SHAPES[shape]
+    env = {name: value.format(locales=locales) for name, value in environment.items()}
+    largest = repetitions_that_fit(words_for, argument_room(stack_limit) - size_of_environment(env))
+    words = words_for(largest)
+    edge = at_the_edge(open_launchers, words, {"LC_ALL": "C", "PATH": os.defpath} | env, stack_limit)
+    assert ends(open_launchers / "test", words, edge, with_one_task(with_stack_limit(stack_limit))) == answer(largest)
