@@ -296,8 +296,8 @@ def open_launchers():
 
 
 def with_one_task(lower):
-    """Also keeps the program from starting a thread: a process limit of one task, which binds root only by
-    another user's name."""
+    """Also keeps the program from starting a thread, by a process limit of one task. The limit does not bind
+    root, so root runs the program as nobody."""
 
     def limited():
         lower()
