@@ -7,6 +7,8 @@
 
 #include <OpenSP/SearchResultMessageArg.h>
 
+#include "converter/descriptor.h"
+
 #include <cerrno>
 #include <functional>
 #include <list>
@@ -63,18 +65,21 @@ namespace {
 // while the parser may want it again, and the whole text of a catalog for the inputs.
 class FileStorageObject final : public StorageObject {
 public:
-    FileStorageObject(int descriptor, const StringC& name, std::string path, bool mayRewind,
+    FileStorageObject(Descriptor descriptor, const StringC& name, std::string path, bool mayRewind,
                       TextReceiver onText, DescriptorBudget& budget)
-        : descriptor_{descriptor}, name_{name}, path_{std::move(path)}, onText_{std::move(onText)} {
+        : descriptor_{std::move(descriptor)},
+          name_{name},
+          path_{std::move(path)},
+          onText_{std::move(onText)} {
         struct stat status;
-        const bool known = ::fstat(descriptor_, &status) == 0;
+        const bool known = ::fstat(descriptor_.get(), &status) == 0;
         blockSize_ =
             known && status.st_blksize > 0 ? static_cast<size_t>(status.st_blksize) : defaultBlockSize;
         canSeek_ = known && S_ISREG(status.st_mode);
         saving_ = mayRewind && !canSeek_;
         // What cannot seek cannot be opened again where it was left.
         if (canSeek_) {
-            file_ = FileId::of(descriptor_);
+            file_ = FileId::of(descriptor_.get());
             budget_ = &budget;
             position_ = budget.opened(*this);
         }
@@ -87,8 +92,8 @@ public:
     }
 
     void putAside() {
-        if (descriptor_ < 0) return;
-        ::close(std::exchange(descriptor_, -1));
+        if (!descriptor_) return;
+        descriptor_.reset();
         if (budget_) budget_->closed(position_);
     }
 
@@ -99,11 +104,11 @@ public:
             if (!saving_ && replayed_ == saved_.size()) forgetSaved();
             return keep(buffer, count);
         }
-        if (descriptor_ < 0 && !takeUp(messenger)) return false;
+        if (!descriptor_ && !takeUp(messenger)) return false;
         if (budget_) budget_->used(position_);
         ssize_t got = 0;
         do {
-            got = ::read(descriptor_, buffer, size);
+            got = ::read(descriptor_.get(), buffer, size);
         } while (got < 0 && errno == EINTR);
         if (got < 0) reportReadError(messenger, errno);
         if (got <= 0) return false;
@@ -118,7 +123,7 @@ public:
         text_.clear();
         if (canSeek_) {
             offset_ = 0;
-            if (descriptor_ < 0 || ::lseek(descriptor_, 0, SEEK_SET) == 0) return true;
+            if (!descriptor_ || ::lseek(descriptor_.get(), 0, SEEK_SET) == 0) return true;
             reportReadError(messenger, errno);
             return false;
         }
@@ -143,18 +148,18 @@ private:
 
     // Opens the file again where it was left, if its name still leads to it.
     bool takeUp(Messenger& messenger) {
-        descriptor_ = ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-        if (descriptor_ < 0) {
+        descriptor_ = Descriptor{::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)};
+        if (!descriptor_) {
             reportReadError(messenger, errno);
             return false;
         }
-        if (!file_ || FileId::of(descriptor_) != file_) {
-            ::close(std::exchange(descriptor_, -1));
+        if (!file_ || FileId::of(descriptor_.get()) != file_) {
+            descriptor_.reset();
             ParentLocationMessenger{messenger}.message(Messages::replacedWhileRead, StringMessageArg{name_});
             return false;
         }
         position_ = budget_->opened(*this);
-        if (::lseek(descriptor_, offset_, SEEK_SET) == offset_) return true;
+        if (::lseek(descriptor_.get(), offset_, SEEK_SET) == offset_) return true;
         reportReadError(messenger, errno);
         putAside();
         return false;
@@ -170,7 +175,7 @@ private:
         return true;
     }
 
-    int descriptor_;
+    Descriptor descriptor_;
     StringC name_;
     std::string path_;
     TextReceiver onText_;
@@ -223,10 +228,11 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
     for (StringC& candidate : candidates(specId, baseId, search)) {
         if (!isReadable(candidate)) continue;
         const std::string path = bytesOf(fileNames_, candidate);
-        const int descriptor =
-            path.find('\0') == std::string::npos ? ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC) : -1;
-        if (descriptor >= 0) {
-            inputs_.addDescriptor(descriptor);
+        Descriptor descriptor{path.find('\0') == std::string::npos
+                                  ? ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)
+                                  : -1};
+        if (descriptor) {
+            inputs_.addDescriptor(descriptor.get());
             foundId = candidate;
             TextReceiver onText;
             if (catalogReadings_ > 0) {
@@ -234,8 +240,8 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
                     inputs.addCatalogRead(path, text);
                 };
             }
-            return new FileStorageObject{descriptor,     candidate,         path,
-                                         mayRewind != 0, std::move(onText), *budget_};
+            return new FileStorageObject{std::move(descriptor), candidate,         path,
+                                         mayRewind != 0,        std::move(onText), *budget_};
         }
         lastError = path.find('\0') == std::string::npos ? errno : EINVAL;
         // The parser would take a file made here later for this input.

@@ -40,26 +40,6 @@ bool follow(const fs::path& path, fs::path& position, int& linksLeft) {
     return true;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_{descriptor} {}
-    Descriptor(Descriptor&& other) noexcept : descriptor_{other.release()} {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(descriptor_, other.descriptor_);
-        return *this;
-    }
-    ~Descriptor() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-
-    int get() const { return descriptor_; }
-    int release() { return std::exchange(descriptor_, -1); }
-    explicit operator bool() const { return descriptor_ >= 0; }
-
-private:
-    int descriptor_;
-};
-
 Descriptor openFolder(int at, const char* name) {
     return Descriptor{::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC)};
 }
@@ -186,7 +166,7 @@ std::optional<FileSlot> FileSlot::of(const std::string& path) {
             if (parts.empty()) {
                 struct stat status;
                 if (::fstat(folder.get(), &status) != 0) return std::nullopt;
-                return FileSlot{folder.release(), {status.st_dev, status.st_ino, std::move(part)}};
+                return FileSlot{std::move(folder), {status.st_dev, status.st_ino, std::move(part)}};
             }
         }
         folder = openFolder(folder.get(), part.c_str());
@@ -194,12 +174,8 @@ std::optional<FileSlot> FileSlot::of(const std::string& path) {
     return std::nullopt;
 }
 
-FileSlot::FileSlot(FileSlot&& other) noexcept
-    : folder_{std::exchange(other.folder_, -1)}, key_{std::move(other.key_)} {}
-
-FileSlot::~FileSlot() {
-    if (folder_ >= 0) ::close(folder_);
-}
+FileSlot::FileSlot(FileSlot&&) noexcept = default;
+FileSlot::~FileSlot() = default;
 
 std::optional<FileId> FileId::of(const std::string& path) {
     struct stat status;

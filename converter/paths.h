@@ -8,6 +8,8 @@
 #include <string>
 #include <tuple>
 
+#include "converter/descriptor.h"
+
 namespace OpenSP {
 
 // Tells one regular file from another, whatever its names. Other kinds of file have none.
@@ -43,19 +45,19 @@ public:
     // Null where a folder on the way is missing, the path ends in a slash, or links loop.
     static std::optional<FileSlot> of(const std::string& path);
 
-    FileSlot(FileSlot&& other) noexcept;
-    FileSlot& operator=(FileSlot&&) = delete;
+    FileSlot(FileSlot&&) noexcept;
     ~FileSlot();
+    FileSlot& operator=(FileSlot&&) = delete;
 
     // For the calls that take a folder's descriptor and a name in it.
-    int folder() const { return folder_; }
+    int folder() const { return folder_.get(); }
     const char* name() const { return key_.name.c_str(); }
     const Key& key() const { return key_; }
 
 private:
-    FileSlot(int folder, Key key) : folder_{folder}, key_{std::move(key)} {}
+    FileSlot(Descriptor folder, Key key) : folder_{std::move(folder)}, key_{std::move(key)} {}
 
-    int folder_;
+    Descriptor folder_;
     Key key_;
 };
 

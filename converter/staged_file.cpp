@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,7 @@ bool mayWriteOver(const FileSlot& slot) {
 }
 
 // A new file beside `name` in `folder`, under a name that no other file has, and that fits the system.
-int createTemporary(int folder, const std::string& name, std::string& temporary) {
+Descriptor createTemporary(int folder, const std::string& name, std::string& temporary) {
     static constexpr std::string_view letters =
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     static std::mt19937_64 random{std::random_device{}()};
@@ -57,11 +58,20 @@ int createTemporary(int folder, const std::string& name, std::string& temporary)
     for (int attempt = 0; attempt < mostAttempts; ++attempt) {
         temporary = stem;
         for (size_t i = 0; i < randomLetters; ++i) temporary += letters[pick(random)];
-        const int descriptor = ::openat(
-            folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+        Descriptor descriptor{::openat(folder, temporary.c_str(),
+                                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                       S_IRUSR | S_IWUSR)};
+        if (descriptor || errno != EEXIST) return descriptor;
     }
-    return -1;
+    return Descriptor{};
+}
+
+// An anonymous file in memory, and a second descriptor of it from which the text is read back.
+std::pair<Descriptor, Descriptor> createInMemory() {
+    Descriptor descriptor{::memfd_create("mirelo", MFD_CLOEXEC)};
+    Descriptor copy{descriptor ? ::fcntl(descriptor.get(), F_DUPFD_CLOEXEC, 0) : -1};
+    if (!copy) return {};
+    return {std::move(descriptor), std::move(copy)};
 }
 
 bool renameNoReplace(int folder, const char* from, const char* to) {
@@ -84,38 +94,35 @@ std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const Fi
     const bool intoExisting = exists && isWrittenInto(status);
 
     std::string temporary;
-    int descriptor = -1;
-    int copy = -1;
+    Descriptor descriptor;
+    Descriptor copy;
     if (intoExisting) {
         // So that the device's own folder stays untouched.
-        descriptor = ::memfd_create("mirelo", MFD_CLOEXEC);
-        copy = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-        if (copy < 0 && descriptor >= 0) ::close(std::exchange(descriptor, -1));
+        std::tie(descriptor, copy) = createInMemory();
     } else if (slot && (!exists || (!S_ISDIR(status.st_mode) && mayWriteOver(*slot)))) {
         descriptor = createTemporary(slot->folder(), slot->key().name, temporary);
-        if (descriptor >= 0) ::fchmod(descriptor, modeFor(exists ? &status : nullptr));
+        if (descriptor) ::fchmod(descriptor.get(), modeFor(exists ? &status : nullptr));
     }
-    if (descriptor < 0) {
+    if (!descriptor) {
         host.report(Messages::cannotOpenOutput, host.decode(path));
         host.noteFailure();
         return nullptr;
     }
-    auto file = std::make_unique<OutputFile>(descriptor, host.decode(path), LineEnds::raw, host);
+    auto file = std::make_unique<OutputFile>(descriptor.release(), host.decode(path), LineEnds::raw, host);
     return std::unique_ptr<StagedFile>{
-        new StagedFile{path, slot->key(), std::move(temporary), copy, std::move(file)}};
+        new StagedFile{path, slot->key(), std::move(temporary), std::move(copy), std::move(file)}};
 }
 
-StagedFile::StagedFile(std::string path, FileSlot::Key destination, std::string temporary, int copy,
+StagedFile::StagedFile(std::string path, FileSlot::Key destination, std::string temporary, Descriptor copy,
                        std::unique_ptr<OutputFile> file)
     : path_{std::move(path)},
       destination_{std::move(destination)},
       temporary_{std::move(temporary)},
-      copy_{copy},
+      copy_{std::move(copy)},
       file_{std::move(file)} {}
 
 StagedFile::~StagedFile() {
     file_.reset();
-    if (copy_ >= 0) ::close(copy_);
     if (temporary_.empty()) return;
     // The temporary file is found in the folder where it was made, as long as the way still leads there.
     const std::optional<FileSlot> slot = FileSlot::of(path_);
@@ -134,7 +141,7 @@ bool StagedFile::finish() {
 bool StagedFile::commit(bool replace, Host& host) {
     const std::optional<FileSlot> slot = destination();
     if (!slot) return refuse(host);
-    if (copy_ >= 0) return copyIntoDestination(*slot, host);
+    if (copy_) return copyIntoDestination(*slot, host);
     const int folder = slot->folder();
     const char* from = temporary_.c_str();
     if (!(replace ? ::renameat(folder, from, folder, slot->name()) == 0
@@ -160,7 +167,7 @@ bool StagedFile::copyIntoDestination(const FileSlot& destination, Host& host) co
     off_t offset = 0;
     ssize_t got = 0;
     do {
-        got = ::pread(copy_, buffer.data(), buffer.size(), offset);
+        got = ::pread(copy_.get(), buffer.data(), buffer.size(), offset);
         if (got > 0) {
             into.sputn(buffer.data(), static_cast<size_t>(got));
             offset += got;

@@ -37,7 +37,7 @@ public:
     bool commit(bool replace, Host& host);
 
 private:
-    StagedFile(std::string path, FileSlot::Key destination, std::string temporary, int copy,
+    StagedFile(std::string path, FileSlot::Key destination, std::string temporary, Descriptor copy,
                std::unique_ptr<OutputFile> file);
     // Where the file is to go, if `path` still leads there.
     std::optional<FileSlot> destination() const;
@@ -47,7 +47,7 @@ private:
     std::string path_;
     FileSlot::Key destination_;
     std::string temporary_;  // In the destination's folder. Empty once moved into place, and for a device.
-    int copy_;               // For a device, the text to write to it, in memory; otherwise negative.
+    Descriptor copy_;        // For a device, the text to write to it, in memory; otherwise closed.
     std::unique_ptr<OutputFile> file_;
 };
 
