@@ -1,15 +1,17 @@
 #include "expression-tester/syntax_error.h"
 
-#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <new>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "expression-tester/evaluator.h"
+#include "expression-tester/own_stack.h"
+#include "support/allocation.h"
+#include "support/byte_io.h"
 #include "support/program.h"
 #include "support/quote.h"
 
@@ -22,11 +24,7 @@ namespace {
 // its text there. So the message is written on a stack of its own.
 constexpr std::size_t message_stack_size = std::size_t{1} << 20;
 
-// The signal whose handler writes the message. A thread would need a task of its own, which a process limit
-// (`ulimit -u`, or a full pids cgroup) can refuse; a signal that the program raises itself needs only memory,
-// and its handler may call what it likes.
-constexpr int writer_signal = SIGUSR1;
-
+// The error that the writer on the other stack is to write; a context's function takes no pointer.
 const SyntaxError* pending_error = nullptr;
 
 std::string formatted(const char* format, const char* argument) {
@@ -37,7 +35,8 @@ std::string formatted(const char* format, const char* argument) {
     return text;
 }
 
-void write_message(const SyntaxError& error) {
+void write_pending_error() {
+    const SyntaxError& error = *pending_error;
     const char* argument = error.quoted ? support::quote_for_msg(error.argument) : error.argument;
     const std::string line =
         std::string{error.program} + ": " + formatted(support::translate(error.format), argument) + '\n';
@@ -45,31 +44,30 @@ void write_message(const SyntaxError& error) {
     std::fflush(stderr);
 }
 
-void write_pending_error(int /*signal*/) {
-    write_message(*pending_error);
+void write_to_errors(std::string_view text) {
+    support::write_all_bytes(STDERR_FILENO, std::as_bytes(std::span{text}));
 }
 
-// Whether the handler ran on the stack.
-bool written_on(std::span<char> stack) {
-    const stack_t alternate{.ss_sp = stack.data(), .ss_flags = 0, .ss_size = stack.size()};
-    struct sigaction action {};
-    action.sa_handler = write_pending_error;
-    action.sa_flags = SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    sigset_t unblocked;
-    sigemptyset(&unblocked);
-    sigaddset(&unblocked, writer_signal);
-    return sigaltstack(&alternate, nullptr) == 0 && sigaction(writer_signal, &action, nullptr) == 0 &&
-           sigprocmask(SIG_UNBLOCK, &unblocked, nullptr) == 0 && raise(writer_signal) == 0;
+// Without the memory for a stack there is none to load a translation either, and what is left of the main
+// stack may be too little for gettext, which copies LANGUAGE onto it, or for printf to an unbuffered stream.
+// So "memory exhausted" goes out as it stands, by plain writes that need next to no stack.
+[[noreturn]] void die_without_a_stack() {
+    write_to_errors(support::current_program_name);
+    write_to_errors(": memory exhausted\n");
+    std::exit(exit_error);
 }
 
 }  // namespace
 
+void memory_exhausted_exit() {
+    // A failed allocation leaves the address space so nearly full that the main stack may not grow.
+    run_on_own_stack(support::die_memory_exhausted, message_stack_size);
+    die_without_a_stack();
+}
+
 void syntax_error_exit(const SyntaxError& error) {
     pending_error = &error;
-    // Without a stack for the handler, the main stack has to do.
-    const std::unique_ptr<char[]> stack{new (std::nothrow) char[message_stack_size]};
-    if (!stack || !written_on({stack.get(), message_stack_size})) write_message(error);
+    if (!run_on_own_stack(write_pending_error, message_stack_size)) die_without_a_stack();
     std::exit(exit_error);
 }
 

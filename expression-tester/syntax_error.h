@@ -1,4 +1,4 @@
-// Writes a syntax error, the only text that test ever writes.
+// Writes the only texts that test ever writes: a syntax error, or that memory ran out.
 #pragma once
 
 namespace tester {
@@ -12,5 +12,9 @@ struct SyntaxError {
 
 // Writes "program: message" and ends the process with exit_error.
 [[noreturn]] void syntax_error_exit(const SyntaxError& error);
+
+// Writes "program: memory exhausted" and ends the process with exit_error; the handler of a failed `new`.
+// Like a syntax error, it is written on a stack of its own, or untranslated where no stack can be had.
+[[noreturn]] void memory_exhausted_exit();
 
 }  // namespace tester

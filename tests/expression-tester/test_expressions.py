@@ -8,6 +8,7 @@ import pathlib
 import resource
 import shlex
 import shutil
+import signal
 import subprocess
 import tempfile
 
@@ -321,3 +322,79 @@ def test_messages_need_no_thread_at_a_small_stack_limit(stack_limit, shape, loca
     words = words_for(largest)
     edge = at_the_edge(open_launchers, words, {"LC_ALL": "C", "PATH": os.defpath} | env, stack_limit)
     assert ends(open_launchers / "test", words, edge, with_one_task(with_stack_limit(stack_limit))) == answer(largest)
+
+
+def with_usr1(disposition, pending=False):
+    """Starts the program with SIGUSR1 blocked or ignored, as a parent may leave it, and perhaps one pending."""
+
+    def prepare():
+        if disposition == "blocked":
+            signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGUSR1])
+        else:
+            signal.signal(signal.SIGUSR1, signal.SIG_IGN)
+        if pending:
+            os.kill(os.getpid(), signal.SIGUSR1)
+
+    return prepare
+
+
+@pytest.mark.parametrize("disposition", ["blocked", "ignored"])
+def test_signals_from_outside_write_no_message(disposition):
+    assert outcome("a", "b", preexec_fn=with_usr1(disposition, pending=True)) == (
+        2, "test: missing argument after 'b'\n")  # fmt: skip
+    words = ["x", "-a"] * 50_000
+    with subprocess.Popen(["test", *words], executable=BUILD / "bin" / "test", preexec_fn=with_usr1(disposition),
+                          env={"LC_ALL": "C"},
+                          stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, encoding="utf-8") as process:  # fmt: skip
+        # While the words are read, while the message is written and while the program exits.
+        while process.poll() is None:
+            os.kill(process.pid, signal.SIGUSR1)
+        message = process.stderr.read()
+    assert (process.returncode, message) == (2, "test: missing argument after '-a'\n")
+
+
+def with_address_space(limit, lower):
+    def limited():
+        lower()
+        resource.setrlimit(resource.RLIMIT_AS, (limit, resource.getrlimit(resource.RLIMIT_AS)[1]))
+
+    return limited
+
+
+def lowest_address_space_to_start(program, words, env, lower):
+    """The smallest address-space limit, in steps of 16 KiB, at which the loader can start the program."""
+
+    def starts(limit):
+        return run_at(program, words, env, with_address_space(limit, lower)).returncode != 127
+
+    fitting_not, fitting = 0, 64 << 20
+    while fitting - fitting_not > 16 << 10:
+        middle = (fitting_not + fitting) // 2
+        fitting_not, fitting = (fitting_not, middle) if starts(middle) else (middle, fitting)
+    return fitting
+
+
+def run_at(program, words, env, lower):
+    return subprocess.run([program.name, *words], executable=program, env=env, preexec_fn=lower,
+                          stdin=subprocess.DEVNULL, capture_output=True, encoding="utf-8",
+                          errors="surrogateescape")  # fmt: skip
+
+
+@pytest.mark.skipif(SANITIZED, reason="the sanitizers reserve more address space than these limits allow")
+@pytest.mark.parametrize("shape", ["a long LANGUAGE", "unclosed groups", "closed groups"])
+@pytest.mark.parametrize("stack_limit", [64 << 10, 128 << 10], ids=["64K", "128K"])
+def test_address_space_limits_end_in_a_message_not_a_signal(stack_limit, shape, launchers):
+    """Where the address space has no room for the message's stack or the expression, "memory exhausted"
+    comes with status 2, however little of the main stack the arguments left; with room, the answer comes."""
+    words_for, answer, *environment = SHAPES[shape]
+    env = (environment or [{}])[0]
+    k = repetitions_that_fit(words_for, argument_room(stack_limit) - size_of_environment(env))
+    words = words_for(k)
+    edge = at_the_edge(launchers, words, {"LC_ALL": "C", "PATH": os.defpath} | env, stack_limit)
+    lower = with_stack_limit(stack_limit)
+    lowest = lowest_address_space_to_start(launchers / "test", words, edge, lower)
+    seen = set()
+    for limit in range(lowest, lowest + (2 << 20), 16 << 10):
+        result = run_at(launchers / "test", words, edge, with_address_space(limit, lower))
+        seen.add((result.returncode, result.stderr))
+    assert seen == {(2, "test: memory exhausted\n"), answer(k)}
