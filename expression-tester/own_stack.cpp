@@ -56,10 +56,12 @@ void arrived(void* /*fake_stack*/, const void** /*old_bottom*/, std::size_t* /*o
 #endif
 
 // makecontext passes only ints to its function, so what it runs, where it returns to and what the sanitizer
-// must keep across the switch wait here, where no register can hold them when getcontext returns again.
+// must keep across the switch wait here, where no register can hold them when getcontext returns again. The
+// contexts take a kilobyte each, which the main stack may not have to spare.
 struct Switch {
     void (*body)() = nullptr;
     bool started = false;
+    ucontext_t own{};
     ucontext_t caller{};
     void* fake_stack = nullptr;
     const void* caller_bottom = nullptr;
@@ -74,15 +76,15 @@ void run_body() {
     leaving_for(current.caller_bottom, current.caller_size, nullptr);
 }  // returns through uc_link to the caller
 
-// Switches to `own`, and returns when its function has returned; false if it could not switch.
+// Switches to the own context, and returns when its function has returned; false if it could not switch.
 // setcontext rather than swapcontext, which the address sanitizer intercepts to warn on standard error.
-bool switch_until_done(const ucontext_t& own, const MappedStack& stack) {
+bool switch_until_done(const MappedStack& stack) {
     current.started = false;
     if (getcontext(&current.caller) != 0) return false;
     if (!current.started) {  // getcontext returns a second time when uc_link resumes the caller
         current.started = true;
         leaving_for(stack.bottom(), stack.size(), &current.fake_stack);
-        setcontext(&own);
+        setcontext(&current.own);
         arrived(current.fake_stack, nullptr, nullptr);
         return false;
     }
@@ -100,13 +102,13 @@ bool run_on_own_stack(void (*body)(), std::size_t size) {
     }
     const MappedStack stack{size};
     if (!stack.usable()) return false;
-    ucontext_t own{};
+    ucontext_t& own = current.own;
     if (getcontext(&own) != 0) return false;
     own.uc_stack = {.ss_sp = stack.bottom(), .ss_flags = 0, .ss_size = stack.size()};
     own.uc_link = &current.caller;
     makecontext(&own, run_body, 0);
     current.body = body;
-    const bool ran = switch_until_done(own, stack);
+    const bool ran = switch_until_done(stack);
     current.body = nullptr;
     return ran;
 }
