@@ -7,11 +7,10 @@
 
 #include <OpenSP/SearchResultMessageArg.h>
 
-#include "converter/descriptor.h"
+#include "converter/descriptor_room.h"
 
 #include <cerrno>
 #include <functional>
-#include <list>
 #include <optional>
 #include <utility>
 
@@ -42,31 +41,17 @@ class FileStorageObject;
 
 }  // namespace
 
-// Entities can nest deeper than the system allows descriptors. Beyond a number of open inputs, the one read
-// least recently is closed, and opened again by name when the parser comes back to it; it is read on only
-// if that name still leads to the same file.
-class DescriptorBudget {
-public:
-    using Position = std::list<FileStorageObject*>::iterator;
-
-    // Of an input that has just been opened, and may be put aside later.
-    Position opened(FileStorageObject& object);
-    void used(Position position) { open_.splice(open_.begin(), open_, position); }
-    void closed(Position position) { open_.erase(position); }
-
-private:
-    static constexpr size_t mostOpen = 64;
-    std::list<FileStorageObject*> open_;  // Most recently read first.
-};
-
 namespace {
 
-// One input, open for as long as the parser reads it. What a descriptor that cannot seek has given is kept
-// while the parser may want it again, and the whole text of a catalog for the inputs.
-class FileStorageObject final : public StorageObject {
+// One input, open for as long as the parser reads it. Entities can nest deeper than the process may open
+// descriptors, so a file that can seek gives way to others: it is set aside, and opened again by name when
+// the parser comes back to it, to be read on only if that name still leads to the same file. What a
+// descriptor that cannot seek has given is kept while the parser may want it again, and the whole text of a
+// catalog for the inputs.
+class FileStorageObject final : public StorageObject, SetAside {
 public:
     FileStorageObject(Descriptor descriptor, const StringC& name, std::string path, bool mayRewind,
-                      TextReceiver onText, DescriptorBudget& budget)
+                      TextReceiver onText)
         : descriptor_{std::move(descriptor)},
           name_{name},
           path_{std::move(path)},
@@ -80,8 +65,8 @@ public:
         // What cannot seek cannot be opened again where it was left.
         if (canSeek_) {
             file_ = FileId::of(descriptor_.get());
-            budget_ = &budget;
-            position_ = budget.opened(*this);
+            room_ = &DescriptorRoom::ofProcess();
+            position_ = room_->opened(*this);
         }
     }
     FileStorageObject(const FileStorageObject&) = delete;
@@ -91,10 +76,10 @@ public:
         if (onText_) onText_(text_);
     }
 
-    void putAside() {
+    void putAside() override {
         if (!descriptor_) return;
         descriptor_.reset();
-        if (budget_) budget_->closed(position_);
+        if (room_) room_->closed(position_);
     }
 
     Boolean read(char* buffer, size_t size, Messenger& messenger, size_t& count) override {
@@ -105,7 +90,7 @@ public:
             return keep(buffer, count);
         }
         if (!descriptor_ && !takeUp(messenger)) return false;
-        if (budget_) budget_->used(position_);
+        if (room_) room_->used(position_);
         ssize_t got = 0;
         do {
             got = ::read(descriptor_.get(), buffer, size);
@@ -148,7 +133,7 @@ private:
 
     // Opens the file again where it was left, if its name still leads to it.
     bool takeUp(Messenger& messenger) {
-        descriptor_ = Descriptor{::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)};
+        descriptor_ = openMakingRoom([&] { return ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); });
         if (!descriptor_) {
             reportReadError(messenger, errno);
             return false;
@@ -158,7 +143,7 @@ private:
             ParentLocationMessenger{messenger}.message(Messages::replacedWhileRead, StringMessageArg{name_});
             return false;
         }
-        position_ = budget_->opened(*this);
+        position_ = room_->opened(*this);
         if (::lseek(descriptor_.get(), offset_, SEEK_SET) == offset_) return true;
         reportReadError(messenger, errno);
         putAside();
@@ -181,8 +166,8 @@ private:
     TextReceiver onText_;
     std::optional<FileId> file_;
     off_t offset_ = 0;
-    DescriptorBudget* budget_ = nullptr;
-    DescriptorBudget::Position position_;
+    DescriptorRoom* room_ = nullptr;
+    DescriptorRoom::Position position_;
     std::string text_;
     size_t blockSize_;
     bool canSeek_;
@@ -203,19 +188,13 @@ bool isBelow(const fs::path& inner, const fs::path& outer) {
 
 }  // namespace
 
-DescriptorBudget::Position DescriptorBudget::opened(FileStorageObject& object) {
-    if (open_.size() >= mostOpen) open_.back()->putAside();
-    return open_.insert(open_.begin(), &object);
-}
-
 FileStorageManager::FileStorageManager(Settings settings, const CharsetInfo& charset,
                                        const CodingSystem& fileNames, ProtectedFiles& inputs)
     : IdStorageManager{&charset},
       settings_{std::move(settings)},
       fileNames_{fileNames},
       inputs_{inputs},
-      names_{"OSFILE", &charset, &fileNames, 1},
-      budget_{std::make_unique<DescriptorBudget>()} {}
+      names_{"OSFILE", &charset, &fileNames, 1} {}
 
 FileStorageManager::~FileStorageManager() = default;
 
@@ -228,9 +207,11 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
     for (StringC& candidate : candidates(specId, baseId, search)) {
         if (!isReadable(candidate)) continue;
         const std::string path = bytesOf(fileNames_, candidate);
-        Descriptor descriptor{path.find('\0') == std::string::npos
-                                  ? ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)
-                                  : -1};
+        Descriptor descriptor;
+        if (path.find('\0') == std::string::npos) {
+            descriptor =
+                openMakingRoom([&] { return ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); });
+        }
         if (descriptor) {
             inputs_.addDescriptor(descriptor.get());
             foundId = candidate;
@@ -240,8 +221,8 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
                     inputs.addCatalogRead(path, text);
                 };
             }
-            return new FileStorageObject{std::move(descriptor), candidate,         path,
-                                         mayRewind != 0,        std::move(onText), *budget_};
+            return new FileStorageObject{std::move(descriptor), candidate, path, mayRewind != 0,
+                                         std::move(onText)};
         }
         lastError = path.find('\0') == std::string::npos ? errno : EINVAL;
         // The parser would take a file made here later for this input.

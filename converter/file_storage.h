@@ -10,8 +10,6 @@
 
 namespace OpenSP {
 
-class DescriptorBudget;
-
 // Takes the place of the library's manager of the storage type "OSFILE", and finds files as it does:
 // a relative name from the folder of the file that names it, and then, where searching is asked for,
 // from each folder of the search path in turn.
@@ -57,7 +55,6 @@ private:
     // For the rules of names, which it applies without touching a file.
     PosixStorageManager names_;
     int catalogReadings_ = 0;
-    std::unique_ptr<DescriptorBudget> budget_;
 };
 
 }  // namespace OpenSP

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "converter/descriptor_room.h"
+
 namespace OpenSP {
 namespace {
 
@@ -41,7 +43,7 @@ bool follow(const fs::path& path, fs::path& position, int& linksLeft) {
 }
 
 Descriptor openFolder(int at, const char* name) {
-    return Descriptor{::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    return openMakingRoom([&] { return ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC); });
 }
 
 std::optional<std::string> linkTarget(int at, const std::string& name) {
