@@ -15,7 +15,7 @@ namespace {
 constexpr size_t mostKept = 64;
 // At most what the run opens at once besides: a walk of folders, a file being staged or committed and its
 // copy, the library's file of messages.
-constexpr size_t working = 8;
+constexpr size_t working = 4;
 
 size_t limitOfProcess() {
     struct rlimit limit;

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "converter/mirelo_app.h"
+#include "converter/staged_file.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     // So that the write fails instead, and is reported.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    OpenSP::removeStagedFilesOnAbruptEnd();
 
     MireloApp app;
     return app.run(argc, argv);

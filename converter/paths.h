@@ -53,6 +53,8 @@ public:
     int folder() const { return folder_.get(); }
     const char* name() const { return key_.name.c_str(); }
     const Key& key() const { return key_; }
+    // The folder's descriptor, for one that outlives the slot.
+    Descriptor takeFolder() && { return std::move(folder_); }
 
 private:
     FileSlot(Descriptor folder, Key key) : folder_{std::move(folder)}, key_{std::move(key)} {}

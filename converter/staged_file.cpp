@@ -8,12 +8,16 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "converter/descriptor_room.h"
 #include "converter/messages.h"
 
 namespace OpenSP {
@@ -58,9 +62,10 @@ Descriptor createTemporary(int folder, const std::string& name, std::string& tem
     for (int attempt = 0; attempt < mostAttempts; ++attempt) {
         temporary = stem;
         for (size_t i = 0; i < randomLetters; ++i) temporary += letters[pick(random)];
-        Descriptor descriptor{::openat(folder, temporary.c_str(),
-                                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                       S_IRUSR | S_IWUSR)};
+        Descriptor descriptor = openMakingRoom([&] {
+            return ::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR);
+        });
         if (descriptor || errno != EEXIST) return descriptor;
     }
     return Descriptor{};
@@ -68,8 +73,9 @@ Descriptor createTemporary(int folder, const std::string& name, std::string& tem
 
 // An anonymous file in memory, and a second descriptor of it from which the text is read back.
 std::pair<Descriptor, Descriptor> createInMemory() {
-    Descriptor descriptor{::memfd_create("mirelo", MFD_CLOEXEC)};
-    Descriptor copy{descriptor ? ::fcntl(descriptor.get(), F_DUPFD_CLOEXEC, 0) : -1};
+    Descriptor descriptor = openMakingRoom([] { return ::memfd_create("mirelo", MFD_CLOEXEC); });
+    Descriptor copy;
+    if (descriptor) copy = openMakingRoom([&] { return ::fcntl(descriptor.get(), F_DUPFD_CLOEXEC, 0); });
     if (!copy) return {};
     return {std::move(descriptor), std::move(copy)};
 }
@@ -83,7 +89,107 @@ bool renameNoReplace(int folder, const char* from, const char* to) {
     return true;
 }
 
+constexpr int abruptEnds[] = {SIGHUP, SIGINT, SIGTERM};
+
 }  // namespace
+
+// The folder of staged files, open until the last of them is committed or removed. Files staged in one
+// folder share its descriptor, and a descriptor is held only while it leaves room for an input.
+class StagedFile::Folder {
+public:
+    static std::shared_ptr<const Folder> of(FileSlot&& slot) {
+        static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<const Folder>> open;
+        std::weak_ptr<const Folder>& known = open[{slot.key().device, slot.key().folder}];
+        if (std::shared_ptr<const Folder> folder = known.lock()) return folder;
+        if (!DescriptorRoom::ofProcess().hold()) return nullptr;
+        auto folder = std::make_shared<const Folder>(std::move(slot).takeFolder());
+        known = folder;
+        return folder;
+    }
+
+    explicit Folder(Descriptor descriptor) : descriptor_{std::move(descriptor)} {}
+    Folder(const Folder&) = delete;
+    ~Folder() { DescriptorRoom::ofProcess().letGo(); }
+
+    int get() const { return descriptor_.get(); }
+
+private:
+    Descriptor descriptor_;
+};
+
+// A staged file that is yet to be committed, in a list that a signal handler may walk: the list only changes
+// while the signals that end the run are blocked.
+class StagedFile::Registration {
+public:
+    Registration(int folder, const char* name) : folder_{folder}, name_{name} {
+        const Blocked blocked;
+        next_ = live;
+        if (next_) next_->previous_ = this;
+        live = this;
+    }
+    Registration(const Registration&) = delete;
+    ~Registration() {
+        const Blocked blocked;
+        (previous_ ? previous_->next_ : live) = next_;
+        if (next_) next_->previous_ = previous_;
+    }
+
+    // Only calls that are safe in a signal handler.
+    static void removeAll() {
+        const int error = errno;
+        for (const Registration* file = live; file; file = file->next_) {
+            ::unlinkat(file->folder_, file->name_, 0);
+        }
+        errno = error;
+    }
+
+private:
+    class Blocked {
+    public:
+        Blocked() {
+            sigset_t signals;
+            ::sigemptyset(&signals);
+            for (const int signal : abruptEnds) ::sigaddset(&signals, signal);
+            ::sigprocmask(SIG_BLOCK, &signals, &before_);
+        }
+        Blocked(const Blocked&) = delete;
+        ~Blocked() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+    private:
+        sigset_t before_;
+    };
+
+    static inline Registration* live = nullptr;
+    int folder_;
+    const char* name_;
+    Registration* next_ = nullptr;
+    Registration* previous_ = nullptr;
+};
+
+namespace {
+
+// The signal is raised again once the files are gone, and ends the process as it would have.
+extern "C" void removeStagedFilesAndEnd(int signal) {
+    StagedFile::Registration::removeAll();
+    ::raise(signal);
+}
+
+}  // namespace
+
+void removeStagedFilesOnAbruptEnd() {
+    std::atexit(+[] { StagedFile::Registration::removeAll(); });
+    struct sigaction action {};
+    action.sa_handler = removeStagedFilesAndEnd;
+    action.sa_flags = SA_RESETHAND;
+    ::sigemptyset(&action.sa_mask);
+    for (const int signal : abruptEnds) ::sigaddset(&action.sa_mask, signal);
+    for (const int signal : abruptEnds) {
+        struct sigaction before;
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+            ::sigaction(signal, &action, nullptr);
+        }
+    }
+}
 
 std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const FileSlot::Key& destination,
                                                Host& host) {
@@ -109,26 +215,41 @@ std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const Fi
         return nullptr;
     }
     auto file = std::make_unique<OutputFile>(descriptor.release(), host.decode(path), LineEnds::raw, host);
-    return std::unique_ptr<StagedFile>{
-        new StagedFile{path, slot->key(), std::move(temporary), std::move(copy), std::move(file)}};
+    FileSlot::Key key = slot->key();
+    std::shared_ptr<const Folder> folder = temporary.empty() ? nullptr : Folder::of(std::move(*slot));
+    return std::unique_ptr<StagedFile>{new StagedFile{
+        path, std::move(key), std::move(folder), std::move(temporary), std::move(copy), std::move(file)}};
 }
 
-StagedFile::StagedFile(std::string path, FileSlot::Key destination, std::string temporary, Descriptor copy,
-                       std::unique_ptr<OutputFile> file)
+StagedFile::StagedFile(std::string path, FileSlot::Key destination, std::shared_ptr<const Folder> folder,
+                       std::string temporary, Descriptor copy, std::unique_ptr<OutputFile> file)
     : path_{std::move(path)},
       destination_{std::move(destination)},
+      folder_{std::move(folder)},
       temporary_{std::move(temporary)},
       copy_{std::move(copy)},
-      file_{std::move(file)} {}
+      file_{std::move(file)} {
+    if (folder_) registration_ = std::make_unique<Registration>(folder_->get(), temporary_.c_str());
+}
 
 StagedFile::~StagedFile() {
     file_.reset();
+    removeTemporary();
+}
+
+void StagedFile::removeTemporary() {
     if (temporary_.empty()) return;
-    // The temporary file is found in the folder where it was made, as long as the way still leads there.
-    const std::optional<FileSlot> slot = FileSlot::of(path_);
-    if (slot && slot->key().device == destination_.device && slot->key().folder == destination_.folder) {
+    if (folder_) {
+        ::unlinkat(folder_->get(), temporary_.c_str(), 0);
+    } else if (const std::optional<FileSlot> slot = FileSlot::of(path_);
+               slot && slot->key().device == destination_.device &&
+               slot->key().folder == destination_.folder) {
+        // Without a descriptor to spare, the folder is found again by the way to it, if that still leads
+        // there.
         ::unlinkat(slot->folder(), temporary_.c_str(), 0);
     }
+    registration_.reset();
+    temporary_.clear();
 }
 
 bool StagedFile::finish() {
@@ -148,6 +269,7 @@ bool StagedFile::commit(bool replace, Host& host) {
                   : renameNoReplace(folder, from, slot->name()))) {
         return refuse(host);
     }
+    registration_.reset();
     temporary_.clear();
     return true;
 }
@@ -159,10 +281,12 @@ std::optional<FileSlot> StagedFile::destination() const {
 }
 
 bool StagedFile::copyIntoDestination(const FileSlot& destination, Host& host) const {
-    const int descriptor =
-        ::openat(destination.folder(), destination.name(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0) return refuse(host);
-    CheckedOutputByteStream into{descriptor, host.decode(path_), host};
+    Descriptor descriptor = openMakingRoom([&] {
+        return ::openat(destination.folder(), destination.name(),
+                        O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (!descriptor) return refuse(host);
+    CheckedOutputByteStream into{descriptor.release(), host.decode(path_), host};
     std::vector<char> buffer(1 << 16);
     off_t offset = 0;
     ssize_t got = 0;

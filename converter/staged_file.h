@@ -10,8 +10,14 @@
 
 namespace OpenSP {
 
+// Removes the files that are staged and not yet committed when the process is ended by SIGHUP, SIGINT or
+// SIGTERM, or exits without unwinding, as the library does when memory runs out. A signal that was ignored
+// when the process started stays ignored.
+void removeStagedFilesOnAbruptEnd();
+
 // Until `commit`, nothing that existed has changed. A staged file that is never committed is removed, so a
-// failed run leaves the earlier outputs whole.
+// failed run leaves the earlier outputs whole. It is removed from the folder in which it was made, whatever
+// has become of the folder's name since.
 class StagedFile {
 public:
     // Ready for text unless null; otherwise the reason has been reported, and the run will fail. The file
@@ -36,9 +42,13 @@ public:
     // elsewhere since it was staged. A failure is reported.
     bool commit(bool replace, Host& host);
 
+    class Folder;
+    class Registration;
+
 private:
-    StagedFile(std::string path, FileSlot::Key destination, std::string temporary, Descriptor copy,
-               std::unique_ptr<OutputFile> file);
+    StagedFile(std::string path, FileSlot::Key destination, std::shared_ptr<const Folder> folder,
+               std::string temporary, Descriptor copy, std::unique_ptr<OutputFile> file);
+    void removeTemporary();
     // Where the file is to go, if `path` still leads there.
     std::optional<FileSlot> destination() const;
     bool copyIntoDestination(const FileSlot& destination, Host& host) const;
@@ -46,8 +56,11 @@ private:
 
     std::string path_;
     FileSlot::Key destination_;
+    // Where the temporary file was made; null where the process had no descriptor to spare for it.
+    std::shared_ptr<const Folder> folder_;
     std::string temporary_;  // In the destination's folder. Empty once moved into place, and for a device.
-    Descriptor copy_;        // For a device, the text to write to it, in memory; otherwise closed.
+    std::unique_ptr<Registration> registration_;
+    Descriptor copy_;  // For a device, the text to write to it, in memory; otherwise closed.
     std::unique_ptr<OutputFile> file_;
 };
 

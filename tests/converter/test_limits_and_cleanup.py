@@ -1,0 +1,145 @@
+"""The converter under a small descriptor limit, and what it leaves behind when a run fails or is ended."""
+
+import errno
+import os
+import resource
+import signal
+import subprocess
+import time
+from pathlib import Path
+
+import pytest
+
+from tests.converter.documents import document, mirelo, write
+from tests.harness import BUILD
+
+DEPTH = 60
+
+
+def external(**system_ids):
+    return "".join(f'<!ENTITY {name} SYSTEM "{system_id}">' for name, system_id in system_ids.items())
+
+
+def limit_descriptors(count):
+    """For the child only, so that the tests themselves keep their descriptors."""
+    return lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (count, count))
+
+
+def nested(path_of):
+    """Entity e0 refers to e1, and so on down to DEPTH, each in the file that `path_of` names."""
+    names = {f"e{n}": path_of(n) for n in range(DEPTH + 1)}
+    write({"doc.sgm": document("&e0;", external(**names))})
+    write({path_of(n): f"t{n} &e{n + 1};" for n in range(DEPTH)} | {path_of(DEPTH): f"t{DEPTH}"})
+
+
+def staged_files():
+    return sorted(str(path) for path in Path().rglob(".*.xml.*"))
+
+
+@pytest.mark.parametrize("limit", [12, 16, 50])
+@pytest.mark.parametrize("words", ["", "no-expand-external"])
+@pytest.mark.parametrize("path_of", [lambda n: f"e{n}.sgm", lambda n: f"d{n}/e{n}.sgm"], ids=["one folder",
+                                                                                               "a folder each"])
+def test_deep_nesting_at_a_small_descriptor_limit(limit, words, path_of):
+    nested(path_of)
+    result = mirelo(words, "-d", "out", "doc.sgm", preexec_fn=limit_descriptors(limit), timeout=60)
+    assert (result.returncode, result.stderr) == (0, "")
+    if words:
+        texts = [Path("out", path_of(n)).with_suffix(".xml").read_text() for n in range(DEPTH + 1)]
+        assert texts == [f"t{n} &e{n + 1};" for n in range(DEPTH)] + [f"t{DEPTH}"]
+    else:
+        assert " ".join(f"t{n}" for n in range(DEPTH + 1)) in result.stdout
+    assert staged_files() == []
+
+
+class PipedRun:
+    """A conversion in which entity a has been staged, and which waits on entity p, read from a pipe."""
+
+    def __init__(self, *arguments, preexec_fn=None, stdout=subprocess.DEVNULL):
+        write({"doc.sgm": document("&a;&p;" + "text " * 1000, external(a="sub/a.sgm", p="p.sgm")),
+               "sub/a.sgm": "a"})
+        os.mkfifo("p.sgm")
+        switches = ["-xno-nl-in-tag", "-xno-expand-external", "-d", "out", *arguments, "doc.sgm"]
+        self.process = subprocess.Popen(
+            ["mirelo", *switches], executable=BUILD / "bin" / "mirelo", stdin=subprocess.DEVNULL, stdout=stdout,
+            stderr=subprocess.PIPE, text=True, env={"LC_ALL": "C", "PATH": os.defpath}, preexec_fn=preexec_fn)
+        self.pipe = self._writer()
+        assert staged_files() != [], "entity a is staged before the pipe is read"
+
+    def _writer(self):
+        deadline = time.monotonic() + 60
+        while True:
+            try:
+                return os.open("p.sgm", os.O_WRONLY | os.O_NONBLOCK)
+            except OSError as error:
+                assert error.errno == errno.ENXIO and self.process.poll() is None and time.monotonic() < deadline
+                time.sleep(0.01)
+
+    def finish(self):
+        os.write(self.pipe, b"p")
+        os.close(self.pipe)
+        self.pipe = None
+        return self.wait()
+
+    def wait(self):
+        try:
+            _, stderr = self.process.communicate(timeout=60)
+        finally:
+            self.process.kill()
+            if self.pipe is not None:
+                os.close(self.pipe)
+                self.pipe = None
+        return self.process.returncode, stderr
+
+    def end_by(self, number):
+        self.process.send_signal(number)
+        return self.wait()
+
+
+# While the run waits on the pipe, the way to a's output comes to lead elsewhere, or onto an input.
+CHANGES = {
+    "output's folder renamed": lambda: os.rename("out/sub", "out/moved"),
+    "location renamed": lambda: os.rename("out", "moved"),
+    "output's name a link to an input": lambda: os.symlink("../../sub/a.sgm", "out/sub/a.xml"),
+    "output's folder a link to the input's": lambda: (os.rename("out/sub", "out/moved"),
+                                                       os.symlink("../sub", "out/sub")),
+}
+
+
+@pytest.mark.parametrize("change", CHANGES.values(), ids=CHANGES.keys())
+def test_a_failed_run_leaves_no_staged_file(change):
+    run = PipedRun()
+    change()
+    status, stderr = run.finish()
+    assert status == 1
+    assert "W: cannot open output file" in stderr
+    assert staged_files() == []
+
+
+@pytest.mark.parametrize("number", [signal.SIGHUP, signal.SIGINT, signal.SIGTERM])
+def test_a_signal_that_ends_the_run_leaves_no_staged_file(number):
+    run = PipedRun()
+    os.rename("out/sub", "out/moved")
+    assert run.end_by(number)[0] == -number
+    assert staged_files() == []
+
+
+def test_a_signal_ignored_from_the_start_stays_ignored():
+    run = PipedRun(preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
+    run.process.send_signal(signal.SIGHUP)
+    assert run.finish() == (0, "")
+    assert Path("out/sub/a.xml").read_text() == "a"
+    assert staged_files() == []
+
+
+def test_closed_standard_output_leaves_no_staged_file():
+    reader, writer = os.pipe()
+    os.close(reader)
+    try:
+        run = PipedRun(stdout=writer)
+    finally:
+        os.close(writer)
+    os.rename("out/sub", "out/moved")
+    status, stderr = run.finish()
+    assert status == 1 and "standard output" in stderr
+    assert staged_files() == []
