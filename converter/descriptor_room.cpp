@@ -42,7 +42,7 @@ DescriptorRoom& DescriptorRoom::ofProcess() {
 DescriptorRoom::DescriptorRoom() {
     const size_t limit = limitOfProcess();
     const size_t taken = openAtStart() + working;
-    capacity_ = std::clamp(limit > taken ? limit - taken : 0, size_t{1}, mostKept);
+    capacity_ = std::max(limit > taken ? limit - taken : 0, size_t{1});
 }
 
 DescriptorRoom::Position DescriptorRoom::opened(SetAside& input) {
@@ -66,7 +66,9 @@ bool DescriptorRoom::makeRoom() {
 
 // The newest input always stays.
 void DescriptorRoom::fit() {
-    while (open_.size() > 1 && open_.size() + held_ > capacity_) open_.back()->putAside();
+    while (open_.size() > 1 && (open_.size() > mostKept || open_.size() + held_ > capacity_)) {
+        open_.back()->putAside();
+    }
 }
 
 }  // namespace OpenSP

@@ -43,8 +43,8 @@ private:
     DescriptorRoom();
     void fit();
 
-    // Inputs and held descriptors together, out of what the process may open, less what the run needs
-    // meanwhile for its messages, outputs and the folders that it walks.
+    // For inputs and held descriptors together: what the process may open, less what the run needs meanwhile
+    // for its messages, outputs and the folders that it walks. Inputs alone also keep to `mostKept`.
     size_t capacity_;
     size_t held_ = 0;
     std::list<SetAside*> open_;  // Most recently read first.
