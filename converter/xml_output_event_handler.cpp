@@ -75,6 +75,13 @@ XmlOutputEventHandler::~XmlOutputEventHandler() {
     if (finished) out_ << recordEnd;
     document_->write(out_.chars());
     if (!finished) return;
+    // A failed write ends the run, like the other fatal problems, wherever it came: also in the last batch of
+    // the document, which no later batch would have checked, and in what is still buffered.
+    document_->flush();
+    if (host_.writeFailed()) {
+        entityFiles_.abandon();
+        return;
+    }
     try {
         entityFiles_.write();
     } catch (const FatalProblem&) {

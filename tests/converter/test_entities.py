@@ -4,6 +4,7 @@ import concurrent.futures
 import errno
 import os
 import re
+import resource
 import stat
 import time
 from pathlib import Path
@@ -464,6 +465,29 @@ def test_full_disk_is_a_failure(name):
     result = convert_entity("e.sgm")
     assert result.returncode == 1
     assert f'E: cannot write to "out/{name}" (No space left on device)' in result.stderr
+
+
+FAILED_WRITES = {
+    "standard output full": (lambda: open("/dev/full", "w"), None, "standard output", "No space left on device"),
+    "entity file too large": (lambda: open(os.devnull, "w"),
+                              lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (2048, 2048)),
+                              "out/big.xml", "File too large"),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("length", [1, 10_000], ids=["short", "long"])
+@pytest.mark.parametrize("failure", FAILED_WRITES)
+def test_a_failed_write_renames_nothing(failure, length):
+    """However short the document, so that the failure comes in its last batch or in what is still buffered."""
+    open_stdout, limit, name, reason = FAILED_WRITES[failure]
+    write({"big.sgm": "b" * 4096, "small.sgm": "s", "out/small.xml": "earlier"})
+    with open_stdout() as stdout:
+        result = convert("&big;&small;" + "x" * length, external(big="big.sgm", small="small.sgm"),
+                         "no-expand-external", "-d", "out", stdout=stdout, preexec_fn=limit)  # fmt: skip
+    assert result.returncode == 1
+    assert f'E: cannot write to "{name}" ({reason})' in result.stderr
+    assert sorted(os.listdir("out")) == ["small.xml"]
+    assert read("out/small.xml") == "earlier"
 
 
 def test_the_system_crypto_configuration_is_never_read():
