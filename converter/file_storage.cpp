@@ -39,6 +39,32 @@ bool isAbsolute(const StringC& name) {
 
 class FileStorageObject;
 
+bool isFileOrFolder(const struct stat& status) {
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+// Whether examining may open the file at `path`. What does not exist is left to the open, to fail.
+bool isFileOrFolder(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) != 0 || isFileOrFolder(status);
+}
+
+// Examining opens without waiting, not even for a lease, and keeps what it opened only if it is what the
+// look before found: a regular file or a folder.
+int openInput(const std::string& path, bool examining) {
+    constexpr int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC;
+    if (!examining) return ::open(path.c_str(), flags);
+    Descriptor descriptor{::open(path.c_str(), flags | O_NONBLOCK)};
+    struct stat status;
+    if (!descriptor) return -1;
+    if (::fstat(descriptor.get(), &status) != 0 || !isFileOrFolder(status) ||
+        ::fcntl(descriptor.get(), F_SETFL, 0) != 0) {
+        errno = ENXIO;
+        return -1;
+    }
+    return descriptor.release();
+}
+
 }  // namespace
 
 namespace {
@@ -207,11 +233,13 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
     for (StringC& candidate : candidates(specId, baseId, search)) {
         if (!isReadable(candidate)) continue;
         const std::string path = bytesOf(fileNames_, candidate);
-        Descriptor descriptor;
-        if (path.find('\0') == std::string::npos) {
-            descriptor =
-                openMakingRoom([&] { return ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); });
+        const bool nameable = path.find('\0') == std::string::npos;
+        if (nameable && inputs_.examining() && !isFileOrFolder(path)) {
+            foundId = candidate;
+            return new UnreadStorageObject;
         }
+        Descriptor descriptor;
+        if (nameable) descriptor = openMakingRoom([&] { return openInput(path, inputs_.examining()); });
         if (descriptor) {
             inputs_.addDescriptor(descriptor.get());
             foundId = candidate;
@@ -224,7 +252,7 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
             return new FileStorageObject{std::move(descriptor), candidate, path, mayRewind != 0,
                                          std::move(onText)};
         }
-        lastError = path.find('\0') == std::string::npos ? errno : EINVAL;
+        lastError = nameable ? errno : EINVAL;
         // The parser would take a file made here later for this input.
         inputs_.addMissing(path);
         lastTried = candidate;

@@ -10,6 +10,13 @@
 
 namespace OpenSP {
 
+// What examining gives for a pipe or a device: it is found, and reads as empty.
+class UnreadStorageObject final : public StorageObject {
+public:
+    Boolean read(char*, size_t, Messenger&, size_t&) override { return false; }
+    Boolean rewind(Messenger&) override { return true; }
+};
+
 // Takes the place of the library's manager of the storage type "OSFILE", and finds files as it does:
 // a relative name from the folder of the file that names it, and then, where searching is asked for,
 // from each folder of the search path in turn.

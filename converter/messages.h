@@ -86,4 +86,12 @@ inline const MessageType1 replacedWhileRead{MessageType::error, &appModule, 133,
 
 }  // namespace FileStorageMessages
 
+// The parser's own messages about catalogs, for what our catalog reading adds.
+namespace CatalogMessages {
+
+inline const MessageType2 delegateLoop{MessageType::error, &appModule, 140,
+                                       "DELEGATE entries for public identifier %1 cause loop at catalog %2"};
+
+}  // namespace CatalogMessages
+
 }  // namespace OpenSP

@@ -148,6 +148,8 @@ CharString Prolog::urlOf(const EntityDecl& declaration, const StringC& systemId)
     NullMessenger quiet;
     Messenger& messenger =
         declaration.declType() == EntityDecl::notation ? static_cast<Messenger&>(quiet) : host_.app();
+    // Looking for the file must not wait on a pipe or take input from a device.
+    const ProtectedFiles::Examining examining{inputs_};
     const std::optional<CharString> url = systemIdToUrl(systemId, host_, messenger);
     if (!url) host_.reportAt(declaration.defLocation(), Messages::noUrlForSystemId, view(systemId));
     return url.value_or(CharString{});

@@ -5,6 +5,7 @@
 
 #include "converter/entity_files.h"
 #include "converter/names.h"
+#include "converter/protected_files.h"
 #include "converter/xml_chars.h"
 #include "converter/xml_text.h"
 
@@ -14,7 +15,7 @@ class Prolog {
 public:
     Prolog(XmlText& out, const Dtd& dtd, std::optional<CharString> dtdLocation,
            const OutputOptionSet& options, Names& names, CharacterFilter& filter, EncodingCheck& encoding,
-           const Host& host)
+           const ProtectedFiles& inputs, const Host& host)
         : out_{out},
           dtd_{dtd},
           dtdLocation_{std::move(dtdLocation)},
@@ -22,6 +23,7 @@ public:
           names_{names},
           filter_{filter},
           encoding_{encoding},
+          inputs_{inputs},
           host_{host} {}
 
     // Writes nothing when there is nothing to declare.
@@ -47,6 +49,7 @@ private:
     Names& names_;
     CharacterFilter& filter_;
     EncodingCheck& encoding_;
+    const ProtectedFiles& inputs_;
     const Host& host_;
     bool opened_ = false;
 };

@@ -92,11 +92,12 @@ void ProtectedFiles::addParts(const ParsedSystemId& parts) {
 }
 
 void ProtectedFiles::addFile(const StorageObjectSpec& file) {
-    // The search path comes last, since searching opens the file and that would disturb a named pipe.
+    // Our storage walks the search path as the parser would, examining only.
     const std::string path = pathOf(file);
     if (::access(path.c_str(), F_OK) == 0) return add(FileId::of(path));
 
     // Our file storage records whatever the search finds, and each name where it found nothing.
+    const Examining examining{*this};
     NullMessenger quiet;
     StringC found;
     const std::unique_ptr<StorageObject> storage{

@@ -32,6 +32,20 @@ public:
 
     bool includes(const std::string& path) const;
 
+    // While one lives, the parser's file storage examines files rather than reading them: it opens nothing
+    // that could make it wait, and reads from no pipe or device, which hold no file that an output could
+    // replace. For the parses and look-ups that only protect.
+    class Examining {
+    public:
+        explicit Examining(const ProtectedFiles& files) : files_{files} { ++files_.examining_; }
+        Examining(const Examining&) = delete;
+        ~Examining() { --files_.examining_; }
+
+    private:
+        const ProtectedFiles& files_;
+    };
+    bool examining() const { return examining_ > 0; }
+
 private:
     bool parse(const StringC& systemId, ParsedSystemId& parts,
                const StorageObjectLocation* declaredIn = nullptr) const;
@@ -48,6 +62,7 @@ private:
     // that exists, since a resolved path can grow past what the system takes; by the resolved path otherwise.
     std::set<FileSlot::Key> missingSlots_;
     std::set<std::filesystem::path> missingPaths_;
+    mutable int examining_ = 0;
 };
 
 }  // namespace OpenSP

@@ -50,6 +50,8 @@ SgmlParser::Params subdocumentParams(const SubdocEntityEvent& event, const Host&
 }
 
 void readSubdocumentInputs(const SubdocEntityEvent& event, ProtectedFiles& protectedFiles, const Host& host) {
+    // The parser would not read the subdocument, so the run must not wait on it.
+    const ProtectedFiles::Examining examining{protectedFiles};
     InputCollector{protectedFiles, host, 1}.parse(event);
 }
 

@@ -9,8 +9,7 @@ namespace OpenSP {
 
 // Empty when there is nothing to write, as for a missing file; no value when the identifier has no URL.
 // Opens the file, to learn where the catalogs and the search path lead. A file is named as a reader that
-// takes
-// ".." back by the spelling finds it.
+// takes ".." back by the spelling finds it.
 std::optional<CharString> systemIdToUrl(const StringC& systemId, const Host& host, Messenger& messenger);
 
 // Escapes all of ASCII but "/" and the unreserved characters of RFC 1738.

@@ -214,7 +214,8 @@ void XmlOutputEventHandler::endProlog(EndPrologEvent* event) {
     // A subdocument has a prolog too, for which XML has no place.
     if (std::exchange(prologWritten_, true)) return;
     entityFiles_.chooseDeclarationFiles();
-    Prolog{out_, event->dtd(), dtdLocation_, options_, names_, filter_, encoding_, host_}.write(entityFiles_);
+    Prolog{out_, event->dtd(), dtdLocation_, options_, names_, filter_, encoding_, protectedFiles_, host_}
+        .write(entityFiles_);
 }
 
 void XmlOutputEventHandler::sgmlDecl(SgmlDeclEvent* event) {
