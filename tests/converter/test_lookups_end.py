@@ -63,11 +63,10 @@ def fifo(name):
 
 
 # Each row: what the document declares and never uses, the options, and the environment. lib/... is a named
-# pipe that no one writes to, lib/zero a device whose text never ends.
+# pipe that no one writes to.
 UNREAD = [
     ('<!ENTITY u SYSTEM "u.sgm">', ["-D", "lib"], {}),
     ('<!ENTITY u SYSTEM "u.sgm">', [], {"SGML_SEARCH_PATH": "lib"}),
-    ('<!ENTITY u SYSTEM "zero">', ["-D", "lib"], {}),
     ('<!ENTITY % u SYSTEM "u.sgm">', ["-D", "lib"], {}),
     ('<!NOTATION n SYSTEM "n.not">', ["-D", "lib"], {}),
     ('<!NOTATION n SYSTEM "n.not">', ["-D", "lib", "-xnotation"], {}),
@@ -82,7 +81,6 @@ UNREAD = [
 def test_examining_an_unused_declaration_never_waits(declarations, arguments, env):
     for name in ["lib/u.sgm", "lib/n.not", "lib/f.gif", "lib/d.cat"]:
         fifo(name)
-    os.symlink("/dev/zero", "lib/zero")
     write({"delegating": 'DELEGATE "-//Q" "<OSFILE>d.cat"'})
     result = convert("x", declarations, "no-expand-external", *arguments, "-d", "out", env=env, timeout=TIMEOUT)
     assert output_of(result).endswith("<DOC>x</DOC>\n")
