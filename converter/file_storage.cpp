@@ -158,8 +158,10 @@ private:
     }
 
     // Opens the file again where it was left, if its name still leads to it.
+    // The name may lead to a pipe by now, which a blocking open would wait on for a writer.
     bool takeUp(Messenger& messenger) {
-        descriptor_ = openMakingRoom([&] { return ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); });
+        descriptor_ = openMakingRoom(
+            [&] { return ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK); });
         if (!descriptor_) {
             reportReadError(messenger, errno);
             return false;
@@ -169,6 +171,7 @@ private:
             ParentLocationMessenger{messenger}.message(Messages::replacedWhileRead, StringMessageArg{name_});
             return false;
         }
+        ::fcntl(descriptor_.get(), F_SETFL, 0);  // The same regular file, which never blocks anyway.
         position_ = room_->opened(*this);
         if (::lseek(descriptor_.get(), offset_, SEEK_SET) == offset_) return true;
         reportReadError(messenger, errno);

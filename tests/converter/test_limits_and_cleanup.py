@@ -52,6 +52,17 @@ def test_deep_nesting_at_a_small_descriptor_limit(limit, words, path_of):
     assert staged_files() == []
 
 
+def writer_of_pipe(process):
+    """The writing end of p.sgm, once `process` has opened it for reading."""
+    deadline = time.monotonic() + 60
+    while True:
+        try:
+            return os.open("p.sgm", os.O_WRONLY | os.O_NONBLOCK)
+        except OSError as error:
+            assert error.errno == errno.ENXIO and process.poll() is None and time.monotonic() < deadline
+            time.sleep(0.01)
+
+
 class PipedRun:
     """A conversion in which entity a has been staged, and which waits on entity p, read from a pipe."""
 
@@ -67,13 +78,7 @@ class PipedRun:
         assert staged_files() != [], "entity a is staged before the pipe is read"
 
     def _writer(self):
-        deadline = time.monotonic() + 60
-        while True:
-            try:
-                return os.open("p.sgm", os.O_WRONLY | os.O_NONBLOCK)
-            except OSError as error:
-                assert error.errno == errno.ENXIO and self.process.poll() is None and time.monotonic() < deadline
-                time.sleep(0.01)
+        return writer_of_pipe(self.process)
 
     def finish(self):
         os.write(self.pipe, b"p")
@@ -143,3 +148,25 @@ def test_closed_standard_output_leaves_no_staged_file():
     status, stderr = run.finish()
     assert status == 1 and "standard output" in stderr
     assert staged_files() == []
+
+
+def test_an_input_set_aside_and_replaced_by_a_pipe_is_not_waited_on():
+    """Of 70 nested inputs the outer ones are set aside; one becomes a pipe with no writer meanwhile."""
+    names = {f"e{n}": f"e{n}.sgm" for n in range(70)}
+    write({"doc.sgm": document("&e0;", external(**names, p="p.sgm"))})
+    write({f"e{n}.sgm": f"t{n} &e{n + 1}; u{n}" for n in range(69)} | {"e69.sgm": "t69 &p; u69"})
+    os.mkfifo("p.sgm")
+    run = subprocess.Popen(["mirelo", "doc.sgm"], executable=BUILD / "bin" / "mirelo", stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                           env={"LC_ALL": "C", "PATH": os.defpath})  # fmt: skip
+    try:
+        pipe = writer_of_pipe(run)
+        os.rename("e1.sgm", "old.sgm")
+        os.mkfifo("e1.sgm")
+        os.write(pipe, b"p")
+        os.close(pipe)
+        _, stderr = run.communicate(timeout=60)
+    finally:
+        run.kill()
+    assert run.returncode == 1
+    assert '"e1.sgm" was replaced by another file while it was being read' in stderr
