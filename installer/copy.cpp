@@ -129,15 +129,17 @@ private:
     }
 
     // A backup that replaces what has the name must spare the sources, the copies and the backups of this
-    // run, the way to the copy's folder, the strip program and the other destinations. Where the way of a
-    // source could not be followed, it spares everything.
+    // run, the way to the copy's folder, the strip program and the destinations of the operands to come.
+    // Where the way of a source could not be followed, it spares everything. A rename onto the file's own
+    // name, or onto another link of it, replaces nothing: only the refusals that such a run always met
+    // stand, and it goes on to fail as before.
     bool may_take_name(const Place& backup, const SourceFile& source) const {
         const auto taken = backup.status();
         if (!taken) return true;
         const EntryIdentity entry = backup.identity(*taken);
-        const EntrySet* const sources = options_.src_identities.get();
-        if (source_stands_on(source.name(), entry) ||
-            (sources && (!sources->complete() || sources->holds(entry)))) {
+        const auto moving = place_.status();
+        const bool replaces = !(moving && support::same_inode(*moving, *taken));
+        if (would_destroy_source(source, entry, replaces)) {
             return report_failure(0, "backing up %s would destroy source;  %s not copied", path(),
                                   source.name());
         }
@@ -145,11 +147,21 @@ private:
             return report_failure(0, "will not overwrite just-created %s with backup of %s", backup.path(),
                                   path());
         }
-        // The strip program and the later operands still reach these by their names, so they are in use.
-        if (folder_way_stands_on(path(), entry) || (options_.in_use && options_.in_use->holds(entry))) {
-            return report_failure(EBUSY, "cannot backup %s", path());
-        }
+        if (replaces && in_use(entry)) return report_failure(EBUSY, "cannot backup %s", path());
         return true;
+    }
+
+    // The strip program and the later operands still reach these by their names.
+    bool in_use(const EntryIdentity& entry) const {
+        return folder_way_stands_on(path(), entry) || (options_.in_use && options_.in_use->holds(entry)) ||
+               (options_.to_come && options_.to_come->holds(entry));
+    }
+
+    bool would_destroy_source(const SourceFile& source, const EntryIdentity& entry, bool replaces) const {
+        const EntrySet* const sources = options_.src_identities.get();
+        if (sources && (sources->holds(entry) || (replaces && !sources->complete()))) return true;
+        return replaces ? source_stands_on(source.name(), entry)
+                        : source_known_to_stand_on(source.name(), entry);
     }
 
     bool remove() const {

@@ -21,15 +21,28 @@ void create_src_identities(copy_options& options, std::span<char* const> sources
     for (const char* source : sources) remember_source_entries(*options.src_identities, source);
 }
 
+DestinationsToCome::DestinationsToCome(std::span<const std::string> destinations)
+    : last_of_(destinations.size()) {
+    for (std::size_t index = destinations.size(); index-- > 0;) {
+        const auto place = Place::of(destinations[index].c_str());
+        const auto entry = place ? place->status() : std::nullopt;
+        if (!entry) continue;
+        const EntryIdentity identity = place->identity(*entry);
+        if (entries_.holds(identity)) continue;
+        entries_.remember(identity);
+        last_of_[index] = identity;
+    }
+}
+
+void DestinationsToCome::begin(std::size_t index) {
+    if (last_of_[index]) entries_.forget(*last_of_[index]);
+}
+
 void create_in_use(copy_options& options, const std::string& program,
                    std::span<const std::string> destinations) {
     options.in_use = std::make_unique<EntrySet>();
     if (!program.empty()) remember_source_entries(*options.in_use, program.c_str());
-    for (const std::string& destination : destinations) {
-        const auto place = Place::of(destination.c_str());
-        const auto entry = place ? place->status() : std::nullopt;
-        if (entry) options.in_use->remember(place->identity(*entry));
-    }
+    options.to_come = std::make_unique<DestinationsToCome>(destinations);
 }
 
 void valid_options(const copy_options& options) {

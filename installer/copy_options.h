@@ -4,8 +4,10 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "installer/entries.h"
 #include "support/backup.h"
@@ -26,6 +28,22 @@ using enum sparse_kind;
 enum class reflink_kind { REFLINK_NEVER, REFLINK_AUTO, REFLINK_ALWAYS };
 using enum reflink_kind;
 
+// The destinations of the operands still to come, each as it stood at the start of the run: each is for
+// its own operand to back up.
+class DestinationsToCome {
+public:
+    explicit DestinationsToCome(std::span<const std::string> destinations);
+
+    // The operand at `index` begins, so its destination is no longer to come, unless a later operand has
+    // it too.
+    void begin(std::size_t index);
+    bool holds(const EntryIdentity& entry) const { return entries_.holds(entry); }
+
+private:
+    EntrySet entries_;
+    std::vector<std::optional<EntryIdentity>> last_of_;  // at each operand, the entry that no later one has
+};
+
 struct copy_options {
     support::backup_kind backup_type{};
     follow_kind follow_mode{};
@@ -45,7 +63,8 @@ struct copy_options {
     reflink_kind reflink_mode{};
     std::unique_ptr<EntrySet> dest_identities;  // the files made in this run
     std::unique_ptr<EntrySet> src_identities;   // the entries that the sources stand on
-    std::unique_ptr<EntrySet> in_use;           // the entries that later steps reach by their names
+    std::unique_ptr<EntrySet> in_use;           // the way to the strip program, which each strip takes
+    std::unique_ptr<DestinationsToCome> to_come;
 };
 
 // Whatever went wrong has been reported.
@@ -62,7 +81,8 @@ void create_src_identities(copy_options& options, std::span<char* const> sources
 
 // From now on, a backup replaces none of the entries that the run still reaches by their names: the file
 // `program` (if not empty), which is started again for every copy, with the links on the way to it; and
-// each destination as it stands now, which is for its own operand to back up.
+// the destination of each operand that has not begun, as it stands now, which is for that operand to
+// back up.
 void create_in_use(copy_options& options, const std::string& program,
                    std::span<const std::string> destinations);
 

@@ -95,6 +95,10 @@ void EntrySet::remember(const EntryIdentity& entry) {
     if (kept != stored) free_entry(stored);
 }
 
+void EntrySet::forget(const EntryIdentity& entry) {
+    free_entry(support::chain_hash_remove(*table_, entry));
+}
+
 bool EntrySet::holds(const EntryIdentity& entry) const {
     if (support::chain_hash_lookup(*table_, entry)) return true;
     return support::chain_hash_lookup(*table_, any_entry_of(entry.device, entry.inode));

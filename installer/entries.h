@@ -72,6 +72,7 @@ public:
     EntrySet();  // Ends the process when memory runs out: a set that is missing would guard nothing.
 
     void remember(const EntryIdentity& entry);
+    void forget(const EntryIdentity& entry);
     bool holds(const EntryIdentity& entry) const;
 
     // Some of what the set should hold could not be found, so no entry can be known to be outside it.

@@ -58,6 +58,7 @@ bool install_into(const char* directory, std::span<char* const> sources, install
     keep_in_use(settings, destinations);
     bool all_installed = true;
     for (std::size_t index = 0; index < sources.size(); ++index) {
+        if (settings.copy.to_come) settings.copy.to_come->begin(index);
         all_installed &= install_one_file(sources[index], destinations[index].c_str(), settings);
     }
     return all_installed;

@@ -123,11 +123,14 @@ private:
     int links_ = 0;
 };
 
-bool on_way(const char* source, const EntryIdentity& endangered, bool folders_count) {
-    const way_end end = Way{source}.walk([&](const EntryIdentity& entry, bool folder) {
+way_end meet_on_way(const char* source, const EntryIdentity& endangered, bool folders_count) {
+    return Way{source}.walk([&](const EntryIdentity& entry, bool folder) {
         return (folders_count || !folder) && same_entry(entry, endangered);
     });
-    return end != way_end::arrived;
+}
+
+bool on_way(const char* source, const EntryIdentity& endangered, bool folders_count) {
+    return meet_on_way(source, endangered, folders_count) != way_end::arrived;
 }
 
 }  // namespace
@@ -138,6 +141,10 @@ bool source_leads_through(const char* source, const EntryIdentity& entry) {
 
 bool source_stands_on(const char* source, const EntryIdentity& entry) {
     return on_way(source, entry, true);
+}
+
+bool source_known_to_stand_on(const char* source, const EntryIdentity& entry) {
+    return meet_on_way(source, entry, true) == way_end::stopped;
 }
 
 bool folder_way_stands_on(const char* name, const EntryIdentity& entry) {

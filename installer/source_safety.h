@@ -14,6 +14,9 @@ bool source_leads_through(const char* source, const EntryIdentity& entry);
 // source away.
 bool source_stands_on(const char* source, const EntryIdentity& entry);
 
+// The same, where a way that cannot be followed counts as standing on nothing.
+bool source_known_to_stand_on(const char* source, const EntryIdentity& entry);
+
 // Whether `entry` is the folder of `name`, or a link that the way to that folder goes through. The strip
 // program and the later operands of the run reach the folder by that way, so replacing such an entry
 // would lead them to other files.

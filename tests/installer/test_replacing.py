@@ -281,3 +281,52 @@ def test_a_backup_that_moved_nothing_needs_no_undo(option, backup):
     output = f"'a' -> 'f' (backup: '{backup}')\n'{backup}' -> 'f' (unbackup)\n"
     assert install(f"-v {option} a f") == (1, output, ["cannot create regular file 'f': File exists"])
     assert tree()["f"] == "old"
+
+
+EMPTY_SUFFIXES = [
+    ("-S ''", {}),
+    ("--suffix=", {}),
+    ("-b", {"SIMPLE_BACKUP_SUFFIX": ""}),
+    ("--backup=existing", {"SIMPLE_BACKUP_SUFFIX": ""}),  # simple, since no numbered backup is there
+    ("-b", {"SIMPLE_BACKUP_SUFFIX": "", "VERSION_CONTROL": "nil"}),
+]
+
+
+ATTEMPT = "'s/a' -> 'dst/a' (backup: 'dst/a')\n'dst/a' -> 'dst/a' (unbackup)\n"
+INSTALLED = "'s/b' -> 'dst/b'\n"
+OUTPUTS = {
+    "s/a dst/a": ATTEMPT,
+    "s/a dst": ATTEMPT,
+    "-t dst s/a": ATTEMPT,
+    "s/a s/b dst": ATTEMPT + INSTALLED,
+    "-t dst s/b s/a": INSTALLED + ATTEMPT,
+}
+
+
+@pytest.mark.parametrize("unprivileged", [False, True])
+@pytest.mark.parametrize("destination, refusal", [
+    ("old", "cannot create regular file 'dst/a': File exists"),
+    ("-> ../target", "not writing through dangling symlink 'dst/a'"),
+])
+@pytest.mark.parametrize("form", OUTPUTS)
+@pytest.mark.parametrize("option, env", EMPTY_SUFFIXES)
+def test_a_backup_onto_its_own_name_fails_in_every_form(option, env, form, destination, refusal, unprivileged):
+    # The rename moves nothing, so the copy finds its name taken, and nothing of the run is at stake.
+    create({"s/a": "new a", "s/b": "new b", "target": "kept", "dst/a": destination})
+    os.chmod("dst", 0o777)
+    before = tree()
+    outcome = (1, OUTPUTS[form], [refusal])
+    assert install(f"-v {option} {form}", env=env, unprivileged=unprivileged) == outcome
+    assert tree() == before | ({"dst/b": "new b"} if "s/b" in form else {})
+
+
+@pytest.mark.parametrize("form, installed", [
+    ("s/a dst/a", {}),
+    ("-t dst s/a", {}),
+    ("-t dst s/a s/a~", {"dst/a~": "new 2"}),
+])
+def test_an_empty_suffix_is_not_used_beside_a_numbered_backup(form, installed):
+    files = {"s/a": "new", "s/a~": "new 2", "dst/a.~1~": "first"}
+    create(files | {"dst/a": "old"})
+    succeeds(f"--backup=existing {form}", env={"SIMPLE_BACKUP_SUFFIX": ""})
+    assert tree() == files | {"dst/a": "new", "dst/a.~2~": "old"} | installed
