@@ -157,6 +157,34 @@ def test_a_backup_never_replaces_a_destination_of_the_same_run(line, message):
     assert sorted(tree().values()) == ["new", "new 2", "new 2", "new 2", "old", "old 2", "old 2"]
 
 
+EXISTS = "cannot create regular file 'out/a': File exists"
+
+
+@pytest.mark.parametrize(
+    "line, linked, messages, changed",
+    [
+        # The operand that names out/a~ has been tried already.
+        ("-b -t out dir/a~ a", False, ["omitting directory 'dir/a~'"], {"out/a": "new", "out/a~": "old"}),
+        # out/a~ is another link of out/a, so the rename moves nothing.
+        ("-b -t out a a~", True, [EXISTS], {"out/a~": "new 2", "out/a~~": "old"}),
+        ("-b -t out dir/a~ a", True, ["omitting directory 'dir/a~'", EXISTS], {}),
+        ("-s --strip-program=out/a -S '' a out/a", False, [EXISTS], {}),
+        ("-s --strip-program=out/a -S '' -t out a", False, [EXISTS], {}),
+        # The destination is the link on the way to its own folder.
+        ("-S '' -t out/l/.. l", False, ["not writing through dangling symlink 'out/l/../l'"], {}),
+    ],
+)  # fmt: skip
+def test_a_backup_that_can_take_nothing_of_the_run_goes_on(line, linked, messages, changed):
+    create({"a": "new", "a~": "new 2", "l": "new 3", "dir/a~/": "", "out/a": "old", "out/l": "-> d", "out/d/": ""})
+    if linked:
+        os.link("out/a", "out/a~")
+    else:
+        create({"out/a~": "old 2"})
+    before = tree()
+    assert fails(line) == messages
+    assert tree() == before | changed
+
+
 @pytest.mark.parametrize(
     "line, others, backup",
     [
