@@ -334,6 +334,7 @@ OUTPUTS = {
 @pytest.mark.parametrize("unprivileged", [False, True])
 @pytest.mark.parametrize("destination, refusal", [
     ("old", "cannot create regular file 'dst/a': File exists"),
+    # The message that the copy has always given here, though the link leads to a file.
     ("-> ../target", "not writing through dangling symlink 'dst/a'"),
 ])
 @pytest.mark.parametrize("form", OUTPUTS)
