@@ -151,9 +151,12 @@ private:
         return true;
     }
 
-    // The strip program and the later operands still reach these by their names.
+    // The strip program and the later operands still reach these by their names. Where the way to the
+    // strip program could not be followed, it may stand on anything.
     bool in_use(const EntryIdentity& entry) const {
-        return folder_way_stands_on(path(), entry) || (options_.in_use && options_.in_use->holds(entry)) ||
+        const EntrySet* const program = options_.in_use.get();
+        return folder_way_stands_on(path(), entry) ||
+               (program && (!program->complete() || program->holds(entry))) ||
                (options_.to_come && options_.to_come->holds(entry));
     }
 

@@ -1,6 +1,7 @@
 #include "installer/copy_options.h"
 
 #include <cassert>
+#include <cerrno>
 
 #include "installer/source_safety.h"
 #include "support/this_process.h"
@@ -21,12 +22,27 @@ void create_src_identities(copy_options& options, std::span<char* const> sources
     for (const char* source : sources) remember_source_entries(*options.src_identities, source);
 }
 
+namespace {
+
+// The name can hold nothing. Any other failure leaves open what the name holds.
+bool holds_nothing(int error_number) {
+    return error_number == ENOENT || error_number == ENOTDIR || error_number == ENAMETOOLONG;
+}
+
+}  // namespace
+
 DestinationsToCome::DestinationsToCome(std::span<const std::string> destinations)
-    : last_of_(destinations.size()) {
+    : last_of_(destinations.size()), unknown_(destinations.size()) {
     for (std::size_t index = destinations.size(); index-- > 0;) {
         const auto place = Place::of(destinations[index].c_str());
         const auto entry = place ? place->status() : std::nullopt;
-        if (!entry) continue;
+        if (!entry) {
+            if (!holds_nothing(errno)) {
+                unknown_[index] = true;
+                ++unknown_left_;
+            }
+            continue;
+        }
         const EntryIdentity identity = place->identity(*entry);
         if (entries_.holds(identity)) continue;
         entries_.remember(identity);
@@ -36,6 +52,10 @@ DestinationsToCome::DestinationsToCome(std::span<const std::string> destinations
 
 void DestinationsToCome::begin(std::size_t index) {
     if (last_of_[index]) entries_.forget(*last_of_[index]);
+    if (unknown_[index]) {
+        unknown_[index] = false;
+        --unknown_left_;
+    }
 }
 
 void create_in_use(copy_options& options, const std::string& program,

@@ -29,7 +29,7 @@ enum class reflink_kind { REFLINK_NEVER, REFLINK_AUTO, REFLINK_ALWAYS };
 using enum reflink_kind;
 
 // The destinations of the operands still to come, each as it stood at the start of the run: each is for
-// its own operand to back up.
+// its own operand to back up. While one of them could not be examined, any entry may be it.
 class DestinationsToCome {
 public:
     explicit DestinationsToCome(std::span<const std::string> destinations);
@@ -37,11 +37,13 @@ public:
     // The operand at `index` begins, so its destination is no longer to come, unless a later operand has
     // it too.
     void begin(std::size_t index);
-    bool holds(const EntryIdentity& entry) const { return entries_.holds(entry); }
+    bool holds(const EntryIdentity& entry) const { return unknown_left_ > 0 || entries_.holds(entry); }
 
 private:
     EntrySet entries_;
     std::vector<std::optional<EntryIdentity>> last_of_;  // at each operand, the entry that no later one has
+    std::vector<bool> unknown_;                          // at each operand, whether its look failed
+    std::size_t unknown_left_ = 0;
 };
 
 struct copy_options {

@@ -13,21 +13,23 @@ from tests.harness import BUILD, run, run_program
 NO_LEAK_CHECK = {"ASAN_OPTIONS": "abort_on_error=1:detect_leaks=0"}
 
 
-def install(line, *, fault=None, on=None, **options):
+def install(line, *, fault=None, on=None, literally=False, **options):
     """Returns the status, the output and the messages, which lose their "install: ".
 
     `fault` makes a system call fail, in the words of strace's --inject, or several in a list; with `on`,
-    only for that file.
+    only for that file, or with `literally`, only where a call names it as `on` spells it.
     """
     arguments = shlex.split(line)
     if fault:
         faults = [fault] if isinstance(fault, str) else fault
         tracer = [shutil.which("strace"), "-o", os.devnull, *(f"--inject={each}" for each in faults)]
-        tracer += ["-P", Path(on).resolve()] if on else []
+        tracer += ["-P", on if literally else Path(on).resolve()] if on else []
         result = run([*tracer, "install", *arguments], env=NO_LEAK_CHECK | {"PATH": BUILD / "bin"}, **options)
     else:
         result = run_program("install", *arguments, **options)
     messages = [message.removeprefix("install: ") for message in result.stderr.splitlines()]
+    # strace says how it resolved a name given relative.
+    messages = [message for message in messages if not (literally and "Requested path" in message)]
     return result.returncode, result.stdout, messages
 
 

@@ -186,6 +186,26 @@ def test_a_backup_that_can_take_nothing_of_the_run_goes_on(line, linked, message
 
 
 @pytest.mark.parametrize(
+    "line, files, fault, on",
+    [
+        # The look at out/a~, which the second operand is to back up, fails at the start.
+        ("-b -t out a a~", {"out/a": "old"}, "openat:error=EMFILE:when=1", "out"),
+        # The way to the strip program cannot be followed, after that of the source.
+        ("-s --strip-program=./tool -b -S /../tool -t out a", {"out/a": "-> ../d"}, "openat:error=EMFILE:when=2", "."),
+    ],
+)  # fmt: skip
+def test_a_backup_spares_what_the_run_could_not_examine(line, files, fault, on):
+    create({"a": "new", "a~": "new 2", "out/a~": "old 2", "d/": "", "tool": "#!/bin/sh\n"} | files)
+    os.chmod("tool", 0o755)
+    before = tree()
+    status, _, messages = install(line, fault=fault, on=on, literally=True)
+    assert (status, messages) == (1, [in_use("out/a")])
+    after = tree()
+    assert (after["out/a"], after["tool"]) == (before["out/a"], before["tool"])
+    assert set(before.values()) <= set(after.values())
+
+
+@pytest.mark.parametrize(
     "line, others, backup",
     [
         ("-S .orig -t out N1 N2", {}, "out/N~"),
