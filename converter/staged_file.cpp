@@ -89,7 +89,33 @@ bool renameNoReplace(int folder, const char* from, const char* to) {
     return true;
 }
 
-constexpr int abruptEnds[] = {SIGHUP, SIGINT, SIGTERM};
+// Every signal whose default action ends the process, but those that report a fault of the process itself,
+// whose state can no longer be walked. SIGPIPE and SIGXFSZ are ignored by the program, so that a failed
+// write is reported, and stay so.
+const sigset_t& abruptEnds() {
+    static const sigset_t signals = [] {
+        sigset_t set;
+        ::sigemptyset(&set);
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+                                 SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR}) {
+            ::sigaddset(&set, signal);
+        }
+        for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ::sigaddset(&set, signal);
+        return set;
+    }();
+    return signals;
+}
+
+// While the list of staged files changes, and between making a temporary file and listing it.
+class AbruptEndsBlocked {
+public:
+    AbruptEndsBlocked() { ::sigprocmask(SIG_BLOCK, &abruptEnds(), &before_); }
+    AbruptEndsBlocked(const AbruptEndsBlocked&) = delete;
+    ~AbruptEndsBlocked() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+    sigset_t before_;
+};
 
 }  // namespace
 
@@ -122,14 +148,14 @@ private:
 class StagedFile::Registration {
 public:
     Registration(int folder, const char* name) : folder_{folder}, name_{name} {
-        const Blocked blocked;
+        const AbruptEndsBlocked blocked;
         next_ = live;
         if (next_) next_->previous_ = this;
         live = this;
     }
     Registration(const Registration&) = delete;
     ~Registration() {
-        const Blocked blocked;
+        const AbruptEndsBlocked blocked;
         (previous_ ? previous_->next_ : live) = next_;
         if (next_) next_->previous_ = previous_;
     }
@@ -144,21 +170,6 @@ public:
     }
 
 private:
-    class Blocked {
-    public:
-        Blocked() {
-            sigset_t signals;
-            ::sigemptyset(&signals);
-            for (const int signal : abruptEnds) ::sigaddset(&signals, signal);
-            ::sigprocmask(SIG_BLOCK, &signals, &before_);
-        }
-        Blocked(const Blocked&) = delete;
-        ~Blocked() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-
-    private:
-        sigset_t before_;
-    };
-
     static inline Registration* live = nullptr;
     int folder_;
     const char* name_;
@@ -181,9 +192,9 @@ void removeStagedFilesOnAbruptEnd() {
     struct sigaction action {};
     action.sa_handler = removeStagedFilesAndEnd;
     action.sa_flags = SA_RESETHAND;
-    ::sigemptyset(&action.sa_mask);
-    for (const int signal : abruptEnds) ::sigaddset(&action.sa_mask, signal);
-    for (const int signal : abruptEnds) {
+    action.sa_mask = abruptEnds();
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (::sigismember(&abruptEnds(), signal) != 1) continue;
         struct sigaction before;
         if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
             ::sigaction(signal, &action, nullptr);
@@ -199,26 +210,34 @@ std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const Fi
     const bool exists = slot && ::fstatat(slot->folder(), slot->name(), &status, AT_SYMLINK_NOFOLLOW) == 0;
     const bool intoExisting = exists && isWrittenInto(status);
 
-    std::string temporary;
-    Descriptor descriptor;
-    Descriptor copy;
-    if (intoExisting) {
-        // So that the device's own folder stays untouched.
-        std::tie(descriptor, copy) = createInMemory();
-    } else if (slot && (!exists || (!S_ISDIR(status.st_mode) && mayWriteOver(*slot)))) {
-        descriptor = createTemporary(slot->folder(), slot->key().name, temporary);
-        if (descriptor) ::fchmod(descriptor.get(), modeFor(exists ? &status : nullptr));
+    std::unique_ptr<StagedFile> staged;
+    {
+        // So that a signal cannot end the run between making the temporary file and listing it for removal.
+        const AbruptEndsBlocked blocked;
+        std::string temporary;
+        Descriptor descriptor;
+        Descriptor copy;
+        if (intoExisting) {
+            // So that the device's own folder stays untouched.
+            std::tie(descriptor, copy) = createInMemory();
+        } else if (slot && (!exists || (!S_ISDIR(status.st_mode) && mayWriteOver(*slot)))) {
+            descriptor = createTemporary(slot->folder(), slot->key().name, temporary);
+            if (descriptor) ::fchmod(descriptor.get(), modeFor(exists ? &status : nullptr));
+        }
+        if (descriptor) {
+            auto file =
+                std::make_unique<OutputFile>(descriptor.release(), host.decode(path), LineEnds::raw, host);
+            FileSlot::Key key = slot->key();
+            std::shared_ptr<const Folder> folder = temporary.empty() ? nullptr : Folder::of(std::move(*slot));
+            staged.reset(new StagedFile{path, std::move(key), std::move(folder), std::move(temporary),
+                                        std::move(copy), std::move(file)});
+        }
     }
-    if (!descriptor) {
+    if (!staged) {
         host.report(Messages::cannotOpenOutput, host.decode(path));
         host.noteFailure();
-        return nullptr;
     }
-    auto file = std::make_unique<OutputFile>(descriptor.release(), host.decode(path), LineEnds::raw, host);
-    FileSlot::Key key = slot->key();
-    std::shared_ptr<const Folder> folder = temporary.empty() ? nullptr : Folder::of(std::move(*slot));
-    return std::unique_ptr<StagedFile>{new StagedFile{
-        path, std::move(key), std::move(folder), std::move(temporary), std::move(copy), std::move(file)}};
+    return staged;
 }
 
 StagedFile::StagedFile(std::string path, FileSlot::Key destination, std::shared_ptr<const Folder> folder,

@@ -121,7 +121,12 @@ def test_a_failed_run_leaves_no_staged_file(change):
     assert staged_files() == []
 
 
-@pytest.mark.parametrize("number", [signal.SIGHUP, signal.SIGINT, signal.SIGTERM])
+# Every kind of signal that ends a process by default, from a terminal, a timer, a limit or another program.
+ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGABRT, signal.SIGALRM,
+                  signal.SIGUSR1, signal.SIGXCPU, signal.SIGVTALRM, signal.SIGIO, signal.SIGRTMIN, signal.SIGRTMAX]
+
+
+@pytest.mark.parametrize("number", ENDING_SIGNALS, ids=[signal.Signals(n).name for n in ENDING_SIGNALS])
 def test_a_signal_that_ends_the_run_leaves_no_staged_file(number):
     run = PipedRun()
     os.rename("out/sub", "out/moved")
