@@ -247,7 +247,16 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
             inputs_.addDescriptor(descriptor.get());
             foundId = candidate;
             TextReceiver onText;
-            if (catalogReadings_ > 0) {
+            if (catalogReadings_ > 0 && !inputs_.examining()) {
+                // The library knows a loop of CATALOG entries only by the spelling of the names, which each
+                // round can make anew, and follows every entry of every catalog: a loop would never end.
+                if (const std::optional<FileId> file = FileId::of(descriptor.get())) {
+                    if (isOnTheWay(*file, baseId)) {
+                        ParentLocationMessenger{messenger}.message(CatalogMessages::catalogLoop);
+                        return nullptr;
+                    }
+                    catalogsRead_[path] = {*file, bytesOf(fileNames_, baseId)};
+                }
                 onText = [&inputs = inputs_, path](const std::string& text) {
                     inputs.addCatalogRead(path, text);
                 };
@@ -293,6 +302,19 @@ std::vector<StringC> FileStorageManager::candidates(const StringC& specId, const
         names.push_back(name += specId);
     }
     return names;
+}
+
+// Whether `catalog` is the catalog named `baseId`, or one of those that led to it.
+bool FileStorageManager::isOnTheWay(const FileId& catalog, const StringC& baseId) const {
+    std::string name = bytesOf(fileNames_, baseId);
+    // Each step goes to a catalog read before, so no way is longer than all of them.
+    for (size_t steps = 0; !name.empty() && steps < catalogsRead_.size(); ++steps) {
+        const auto read = catalogsRead_.find(name);
+        if (read == catalogsRead_.end()) return false;
+        if (read->second.file == catalog) return true;
+        name = read->second.namedBy;
+    }
+    return false;
 }
 
 bool FileStorageManager::isReadable(const StringC& name) const {

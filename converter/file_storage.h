@@ -2,6 +2,7 @@
 // of opening, so that no output can replace an input whatever route led the parser to it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ public:
     class CatalogReading {
     public:
         explicit CatalogReading(FileStorageManager& storage) : storage_{storage} {
-            ++storage_.catalogReadings_;
+            if (storage_.catalogReadings_++ == 0) storage_.catalogsRead_.clear();
         }
         CatalogReading(const CatalogReading&) = delete;
         ~CatalogReading() { --storage_.catalogReadings_; }
@@ -55,6 +56,14 @@ public:
 private:
     std::vector<StringC> candidates(const StringC& specId, const StringC& baseId, bool search) const;
     bool isReadable(const StringC& name) const;
+    bool isOnTheWay(const FileId& catalog, const StringC& baseId) const;
+
+    // A catalog read meanwhile, by the name that it was found by: its file, and the name of the catalog
+    // that named it, empty for one that the command line or the document named.
+    struct CatalogRead {
+        FileId file;
+        std::string namedBy;
+    };
 
     Settings settings_;
     const CodingSystem& fileNames_;
@@ -62,6 +71,7 @@ private:
     // For the rules of names, which it applies without touching a file.
     PosixStorageManager names_;
     int catalogReadings_ = 0;
+    std::map<std::string, CatalogRead> catalogsRead_;
 };
 
 }  // namespace OpenSP

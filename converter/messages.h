@@ -91,6 +91,7 @@ namespace CatalogMessages {
 
 inline const MessageType2 delegateLoop{MessageType::error, &appModule, 140,
                                        "DELEGATE entries for public identifier %1 cause loop at catalog %2"};
+inline const MessageType0 catalogLoop{MessageType::error, &appModule, 141, "CATALOG entries cause loop"};
 
 }  // namespace CatalogMessages
 

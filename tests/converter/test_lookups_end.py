@@ -57,6 +57,31 @@ def test_a_catalog_met_again_on_a_way_that_goes_on_is_read_again():
     assert output_of(result).endswith("<DOC>text</DOC>\n")
 
 
+# Each row: the catalogs, and the links among them, symbolic and hard. Every round spells the names anew,
+# and a catalog that names two such ways doubles the reads at every step.
+CATALOG_CYCLES = [
+    ({"a.cat": 'CATALOG "./a.cat"'}, {}, {}),
+    ({"a.cat": 'CATALOG "./a.cat" CATALOG "sub/../a.cat"', "sub/x": ""}, {}, {}),
+    ({"a.cat": 'CATALOG "./b.cat"', "b.cat": 'CATALOG "./a.cat" CATALOG "./b.cat"'}, {}, {}),
+    ({"a.cat": 'CATALOG "l/a.cat" CATALOG "l/./a.cat"'}, {"l": "."}, {}),
+    ({"a.cat": 'CATALOG "./h.cat"'}, {}, {"h.cat": "a.cat"}),
+    ({"a.cat": delegate("b.cat"), "b.cat": 'CATALOG "./b.cat" CATALOG "l/b.cat"'}, {"l": "."}, {}),
+]
+
+
+@pytest.mark.parametrize("catalogs, links, hard_links", CATALOG_CYCLES)
+def test_a_cycle_of_catalog_entries_ends_with_the_parsers_own_error(catalogs, links, hard_links):
+    write(catalogs)
+    for name, target in links.items():
+        os.symlink(target, name)
+    for name, target in hard_links.items():
+        os.link(target, name)
+    result = convert("before&e;after", PUBLIC, "", "-c", "a.cat", timeout=TIMEOUT)
+    assert result.returncode == 1
+    assert "E: CATALOG entries cause loop" in result.stderr
+    assert "<DOC>before" in result.stdout and "after</DOC>" in result.stdout
+
+
 def fifo(name):
     os.makedirs(os.path.dirname(name) or ".", exist_ok=True)
     os.mkfifo(name)
