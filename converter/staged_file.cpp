@@ -90,14 +90,14 @@ bool renameNoReplace(int folder, const char* from, const char* to) {
 }
 
 // Every signal whose default action ends the process, but those that report a fault of the process itself,
-// whose state can no longer be walked. SIGPIPE and SIGXFSZ are ignored by the program, so that a failed
-// write is reported, and stay so.
+// whose state can no longer be walked: SIGABRT among them, which the C library raises on a corrupt heap.
+// SIGPIPE and SIGXFSZ are ignored by the program, so that a failed write is reported, and stay so.
 const sigset_t& abruptEnds() {
     static const sigset_t signals = [] {
         sigset_t set;
         ::sigemptyset(&set);
-        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
-                                 SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR}) {
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                 SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR}) {
             ::sigaddset(&set, signal);
         }
         for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ::sigaddset(&set, signal);
@@ -248,7 +248,13 @@ StagedFile::StagedFile(std::string path, FileSlot::Key destination, std::shared_
       temporary_{std::move(temporary)},
       copy_{std::move(copy)},
       file_{std::move(file)} {
-    if (folder_) registration_ = std::make_unique<Registration>(folder_->get(), temporary_.c_str());
+    if (folder_) {
+        registration_ = std::make_unique<Registration>(folder_->get(), temporary_.c_str());
+    } else if (!temporary_.empty()) {
+        // Without a descriptor of its folder, a signal handler can only name it by the way that it was made.
+        temporaryByPath_ = path_.substr(0, path_.rfind('/') + 1) + temporary_;
+        registration_ = std::make_unique<Registration>(AT_FDCWD, temporaryByPath_.c_str());
+    }
 }
 
 StagedFile::~StagedFile() {

@@ -59,6 +59,7 @@ private:
     // Where the temporary file was made; null where the process had no descriptor to spare for it.
     std::shared_ptr<const Folder> folder_;
     std::string temporary_;  // In the destination's folder. Empty once moved into place, and for a device.
+    std::string temporaryByPath_;  // From the working folder, where `folder_` is null.
     std::unique_ptr<Registration> registration_;
     Descriptor copy_;  // For a device, the text to write to it, in memory; otherwise closed.
     std::unique_ptr<OutputFile> file_;

@@ -122,7 +122,7 @@ def test_a_failed_run_leaves_no_staged_file(change):
 
 
 # Every kind of signal that ends a process by default, from a terminal, a timer, a limit or another program.
-ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGABRT, signal.SIGALRM,
+ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGALRM,
                   signal.SIGUSR1, signal.SIGXCPU, signal.SIGVTALRM, signal.SIGIO, signal.SIGRTMIN, signal.SIGRTMAX]
 
 
@@ -131,6 +131,27 @@ def test_a_signal_that_ends_the_run_leaves_no_staged_file(number):
     run = PipedRun()
     os.rename("out/sub", "out/moved")
     assert run.end_by(number)[0] == -number
+    assert staged_files() == []
+
+
+def test_a_signal_leaves_no_staged_file_in_more_folders_than_descriptors():
+    """At a limit of 12, most of the 30 folders of outputs cannot be kept open while the run waits on a pipe."""
+    names = {f"e{n}": f"d{n}/e.sgm" for n in range(30)}
+    write({"doc.sgm": document("".join(f"&{name};" for name in names) + "&p;", external(**names, p="p.sgm"))})
+    write({path: "text" for path in names.values()})
+    os.mkfifo("p.sgm")
+    run = subprocess.Popen(["mirelo", "-xno-expand-external", "-d", "out", "doc.sgm"],
+                           executable=BUILD / "bin" / "mirelo", stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, env={"LC_ALL": "C", "PATH": os.defpath},
+                           preexec_fn=limit_descriptors(12))  # fmt: skip
+    try:
+        pipe = writer_of_pipe(run)
+        assert len(staged_files()) == 30
+        run.send_signal(signal.SIGTERM)
+        assert run.wait(timeout=60) == -signal.SIGTERM
+        os.close(pipe)
+    finally:
+        run.kill()
     assert staged_files() == []
 
 
