@@ -1,11 +1,14 @@
 #include "installer/copy.h"
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <string>
 
 #include "installer/copied_inodes.h"
 #include "installer/regular_file.h"
 #include "installer/source_safety.h"
+#include "support/descriptor.h"
 #include "support/program.h"
 #include "support/quote.h"
 #include "support/report.h"
@@ -40,13 +43,14 @@ public:
 
     const char* backup() const { return backup_ ? backup_->path() : nullptr; }
 
-    // Touches an existing file only once the source is open.
+    // Touches an existing file only once the source is open, and removes it only while the copy can be
+    // given a descriptor.
     bool clear_for(SourceFile& source) {
         const auto old = place_.status();
         if (!old) return errno == ENOENT || report_failure(errno, "cannot stat %s", path());
         if (!may_replace(*old, source)) return false;
         if (wants_backup()) return back_up(source);
-        if (options_.remove_existing_dest && !(source.open() && remove())) return false;
+        if (options_.remove_existing_dest && !(source.open() && room_for_copy() && remove())) return false;
         return !(S_ISLNK(old->st_mode) && just_created(place_.identity(*old))) ||
                report_failure(0, "will not copy %s through just-created symlink %s", source.name(), path());
     }
@@ -165,6 +169,13 @@ private:
         if (sources && (sources->holds(entry) || (replaces && !sources->complete()))) return true;
         return replaces ? source_stands_on(source.name(), entry)
                         : source_known_to_stand_on(source.name(), entry);
+    }
+
+    // Where the process has no descriptor left, creating the copy is bound to fail, and the file that it was
+    // to replace would be lost. Nothing else opens a file before the copy is created.
+    bool room_for_copy() const {
+        const support::Descriptor room{fcntl(place_.folder(), F_DUPFD_CLOEXEC, 0)};
+        return room || report_failure(errno, "cannot create regular file %s", path());
     }
 
     bool remove() const {

@@ -1,6 +1,7 @@
 """What becomes of an existing destination, and that the source comes to no harm."""
 
 import os
+import resource
 
 import pytest
 
@@ -379,3 +380,16 @@ def test_an_empty_suffix_is_not_used_beside_a_numbered_backup(form, installed):
     create(files | {"dst/a": "old"})
     succeeds(f"--backup=existing {form}", env={"SIMPLE_BACKUP_SUFFIX": ""})
     assert tree() == files | {"dst/a": "new", "dst/a.~2~": "old"} | installed
+
+
+@pytest.mark.parametrize("backup", ["", "-b"])
+def test_no_descriptor_left_for_the_copy_leaves_the_destination_whole(backup):
+    """At each small limit of open files the destination is either replaced or left as it was."""
+    seen = set()
+    for limit in range(4, 10):
+        create({"a": "new", "out/a": "old"})
+        lower = lambda limit=limit: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit))  # noqa: E731
+        status, _, messages = install(f"{backup} -t out a", preexec_fn=lower)
+        assert tree()["out/a"] == ("new" if status == 0 else "old"), (limit, messages)
+        seen.add(status)
+    assert seen == {0, 1}
