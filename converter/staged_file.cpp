@@ -205,39 +205,38 @@ void removeStagedFilesOnAbruptEnd() {
 std::unique_ptr<StagedFile> StagedFile::create(const std::string& path, const FileSlot::Key& destination,
                                                Host& host) {
     std::optional<FileSlot> slot = FileSlot::of(path);
-    if (slot && slot->key() != destination) slot.reset();
-    struct stat status;
-    const bool exists = slot && ::fstatat(slot->folder(), slot->name(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool intoExisting = exists && isWrittenInto(status);
-
     std::unique_ptr<StagedFile> staged;
-    {
+    if (slot && slot->key() == destination) {
         // So that a signal cannot end the run between making the temporary file and listing it for removal.
         const AbruptEndsBlocked blocked;
-        std::string temporary;
-        Descriptor descriptor;
-        Descriptor copy;
-        if (intoExisting) {
-            // So that the device's own folder stays untouched.
-            std::tie(descriptor, copy) = createInMemory();
-        } else if (slot && (!exists || (!S_ISDIR(status.st_mode) && mayWriteOver(*slot)))) {
-            descriptor = createTemporary(slot->folder(), slot->key().name, temporary);
-            if (descriptor) ::fchmod(descriptor.get(), modeFor(exists ? &status : nullptr));
-        }
-        if (descriptor) {
-            auto file =
-                std::make_unique<OutputFile>(descriptor.release(), host.decode(path), LineEnds::raw, host);
-            FileSlot::Key key = slot->key();
-            std::shared_ptr<const Folder> folder = temporary.empty() ? nullptr : Folder::of(std::move(*slot));
-            staged.reset(new StagedFile{path, std::move(key), std::move(folder), std::move(temporary),
-                                        std::move(copy), std::move(file)});
-        }
+        staged = stageIn(std::move(*slot), path, host);
     }
     if (!staged) {
         host.report(Messages::cannotOpenOutput, host.decode(path));
         host.noteFailure();
     }
     return staged;
+}
+
+std::unique_ptr<StagedFile> StagedFile::stageIn(FileSlot slot, const std::string& path, Host& host) {
+    struct stat status;
+    const bool exists = ::fstatat(slot.folder(), slot.name(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    std::string temporary;
+    Descriptor descriptor;
+    Descriptor copy;
+    if (exists && isWrittenInto(status)) {
+        // So that the device's own folder stays untouched.
+        std::tie(descriptor, copy) = createInMemory();
+    } else if (!exists || (!S_ISDIR(status.st_mode) && mayWriteOver(slot))) {
+        descriptor = createTemporary(slot.folder(), slot.key().name, temporary);
+        if (descriptor) ::fchmod(descriptor.get(), modeFor(exists ? &status : nullptr));
+    }
+    if (!descriptor) return nullptr;
+    auto file = std::make_unique<OutputFile>(descriptor.release(), host.decode(path), LineEnds::raw, host);
+    FileSlot::Key key = slot.key();
+    std::shared_ptr<const Folder> folder = temporary.empty() ? nullptr : Folder::of(std::move(slot));
+    return std::unique_ptr<StagedFile>{new StagedFile{
+        path, std::move(key), std::move(folder), std::move(temporary), std::move(copy), std::move(file)}};
 }
 
 StagedFile::StagedFile(std::string path, FileSlot::Key destination, std::shared_ptr<const Folder> folder,

@@ -10,9 +10,9 @@
 
 namespace OpenSP {
 
-// Removes the files that are staged and not yet committed when the process is ended by SIGHUP, SIGINT or
-// SIGTERM, or exits without unwinding, as the library does when memory runs out. A signal that was ignored
-// when the process started stays ignored.
+// Removes the files that are staged and not yet committed when a signal ends the process (any whose default
+// is to end it, but those that report a fault of the process itself), or when it exits without unwinding, as
+// the library does when memory runs out. A signal that was ignored when the process started stays ignored.
 void removeStagedFilesOnAbruptEnd();
 
 // Until `commit`, nothing that existed has changed. A staged file that is never committed is removed, so a
@@ -48,6 +48,8 @@ public:
 private:
     StagedFile(std::string path, FileSlot::Key destination, std::shared_ptr<const Folder> folder,
                std::string temporary, Descriptor copy, std::unique_ptr<OutputFile> file);
+    // Makes the file that will take the place of the slot's entry; null, unreported, if it cannot.
+    static std::unique_ptr<StagedFile> stageIn(FileSlot slot, const std::string& path, Host& host);
     void removeTemporary();
     // Where the file is to go, if `path` still leads there.
     std::optional<FileSlot> destination() const;
