@@ -246,21 +246,17 @@ StorageObject* FileStorageManager::makeStorageObject(const StringC& specId, cons
         if (descriptor) {
             inputs_.addDescriptor(descriptor.get());
             foundId = candidate;
-            TextReceiver onText;
-            if (catalogReadings_ > 0 && !inputs_.examining()) {
-                // The library knows a loop of CATALOG entries only by the spelling of the names, which each
-                // round can make anew, and follows every entry of every catalog: a loop would never end.
-                if (const std::optional<FileId> file = FileId::of(descriptor.get())) {
-                    if (isOnTheWay(*file, baseId)) {
-                        ParentLocationMessenger{messenger}.message(CatalogMessages::catalogLoop);
-                        return nullptr;
-                    }
-                    catalogsRead_[path] = {*file, bytesOf(fileNames_, baseId)};
-                }
-                onText = [&inputs = inputs_, path](const std::string& text) {
-                    inputs.addCatalogRead(path, text);
-                };
+            if (catalogReadings_ == 0) {
+                return new FileStorageObject{std::move(descriptor), candidate, path, mayRewind != 0, {}};
             }
+            // An examination only learns which file a catalog's name leads to, and is no step of a way.
+            if (!inputs_.examining() && !enterCatalog(descriptor, path, baseId)) {
+                ParentLocationMessenger{messenger}.message(CatalogMessages::catalogLoop);
+                return nullptr;
+            }
+            TextReceiver onText = [&inputs = inputs_, path](const std::string& text) {
+                inputs.addCatalogRead(path, text);
+            };
             return new FileStorageObject{std::move(descriptor), candidate, path, mayRewind != 0,
                                          std::move(onText)};
         }
@@ -302,6 +298,18 @@ std::vector<StringC> FileStorageManager::candidates(const StringC& specId, const
         names.push_back(name += specId);
     }
     return names;
+}
+
+// The library knows a loop of CATALOG entries only by the spelling of the names, which each round can make
+// anew, and follows every entry of every catalog: a loop would never end. So each catalog read is recorded
+// with the catalog that named it, and one that is already on the way that led to it is refused.
+bool FileStorageManager::enterCatalog(const Descriptor& descriptor, const std::string& path,
+                                      const StringC& baseId) {
+    const std::optional<FileId> file = FileId::of(descriptor.get());
+    if (!file) return true;
+    if (isOnTheWay(*file, baseId)) return false;
+    catalogsRead_[path] = {*file, bytesOf(fileNames_, baseId)};
+    return true;
 }
 
 // Whether `catalog` is the catalog named `baseId`, or one of those that led to it.

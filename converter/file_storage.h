@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/descriptor.h"
 #include "converter/protected_files.h"
 
 namespace OpenSP {
@@ -56,6 +57,8 @@ public:
 private:
     std::vector<StringC> candidates(const StringC& specId, const StringC& baseId, bool search) const;
     bool isReadable(const StringC& name) const;
+    // False where the catalog open at `descriptor` is already on the way from the catalog named `baseId`.
+    bool enterCatalog(const Descriptor& descriptor, const std::string& path, const StringC& baseId);
     bool isOnTheWay(const FileId& catalog, const StringC& baseId) const;
 
     // A catalog read meanwhile, by the name that it was found by: its file, and the name of the catalog

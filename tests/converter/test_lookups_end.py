@@ -4,7 +4,7 @@ import os
 
 import pytest
 
-from tests.converter.documents import convert, document, mirelo, output_of, write
+from tests.converter.documents import convert, document, mirelo, output_of, read, write
 
 # Long enough for any run here, short enough that a run that hangs fails the test rather than the suite.
 TIMEOUT = 20
@@ -143,3 +143,14 @@ def test_a_link_into_a_folder_that_a_later_output_makes(link, target, messages):
     result = mirelo("no-expand-external", "-d", "out", "doc.sgm", timeout=TIMEOUT)
     assert result.returncode == 1
     assert [line.partition(":")[2] for line in result.stderr.splitlines()] == messages
+
+
+def test_a_catalog_that_a_subdocument_left_as_a_reference_reads_names_no_output():
+    # Examining the subdocument reads the catalog beside it, which names sub/x.xml, the output of entity x.
+    write({"doc.sgm": document("&s;&x;", '<!ENTITY s SYSTEM "sub/s.sgm" SUBDOC><!ENTITY x SYSTEM "sub/x.sgm">'),
+           "sub/s.sgm": document("hi"), "sub/catalog": 'DELEGATE "-//Q" "x.xml"',
+           "sub/x.xml": 'PUBLIC "-//Q//TEXT x//EN" "y"', "sub/x.sgm": "text"})
+    result = mirelo("no-expand-external", "doc.sgm", timeout=TIMEOUT)
+    assert result.returncode == 1
+    assert 'W: cannot open output file "./sub/x.xml"' in result.stderr
+    assert read("sub/x.xml") == 'PUBLIC "-//Q//TEXT x//EN" "y"'
