@@ -2,7 +2,6 @@
 #include "converter/entity_files.h"
 
 #include <array>
-#include <new>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -95,20 +94,18 @@ void EntityFiles::abandon() {
 void EntityFiles::write() {
     std::vector<std::unique_ptr<StagedFile>> declarations;
     for (const DeclarationFile* file : {&external_, &internal_}) {
-        if (file->path.empty()) continue;
-        declarations.push_back(directory_.stage(file->path, file->destination, file->xml));
+        if (!file->path.empty()) {
+            declarations.push_back(directory_.stage(file->path, file->destination, file->xml));
+        }
     }
     for (const auto& text : textFiles_) {
         if (!text->text) text->staged = directory_.stage(text->path, text->destination, {});
     }
 
     std::vector<StagedFile*> files;
-    for (const auto& file : declarations) {
-        if (file) files.push_back(file.get());
-    }
-    for (const auto& text : textFiles_) {
-        if (text->staged) files.push_back(text->staged.get());
-    }
+    files.reserve(declarations.size() + textFiles_.size());
+    for (const auto& file : declarations) files.push_back(file.get());
+    for (const auto& text : textFiles_) files.push_back(text->staged.get());
     directory_.commit(files);
 }
 
@@ -152,7 +149,7 @@ EntityFiles::Digest EntityFiles::Digest::of(Chars xml) {
     // SHA-256 of a buffer in memory fails only if the library cannot allocate its context.
     if (!initialised || EVP_Digest(xml.data(), xml.size() * sizeof(Char), digest.sha256.data(), nullptr,
                                    EVP_sha256(), nullptr) != 1) {
-        throw std::bad_alloc{};
+        endForLackOfMemory();
     }
     return digest;
 }

@@ -41,7 +41,8 @@ public:
     void declareExternal(Chars name, const Entity& entity);
     bool storeExternal(Chars name, Chars xml);
 
-    // Writes every file, once none of them is an input. A file that got no text stays empty.
+    // Puts every file in place, once none of them is an input and all of them are written whole. A file that
+    // got no text stays empty. Ends the run at the first refusal or failed write, before any file is renamed.
     void write();
     // For a run that cannot go on: nothing is written, and every earlier output stays as it was.
     void abandon();

@@ -25,8 +25,7 @@ void Host::fail(const MessageType1& message, Chars argument) const {
 }
 
 void Host::reportWriteError(Chars destination, int error) {
-    writeFailed_ = true;
-    failed_ = true;
+    noteWriteFailure();
     app_.setNextLocation({});
     app_.message(XmlOutputHandlerMessages::cannotWrite, StringMessageArg{toStringC(destination)},
                  ErrnoMessageArg{error});

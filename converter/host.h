@@ -22,6 +22,7 @@ public:
 
     // Does not throw, since streams also write while they are being destroyed.
     void reportWriteError(Chars destination, int error);
+    void noteWriteFailure() { writeFailed_ = failed_ = true; }
     bool writeFailed() const { return writeFailed_; }
 
     // For errors that the parser does not count. The run goes on, and ends with status 1.

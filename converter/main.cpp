@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <new>
 
 #include "converter/mirelo_app.h"
 #include "converter/staged_file.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     OpenSP::removeStagedFilesOnAbruptEnd();
+    // The library puts its own in place when it runs, and MireloApp ours again.
+    std::set_new_handler(OpenSP::endForLackOfMemory);
 
     MireloApp app;
     return app.run(argc, argv);

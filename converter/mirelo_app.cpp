@@ -1,12 +1,17 @@
 // Reads the options, and runs the parser into the XML handler.
 #include "converter/mirelo_app.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <sstream>
 
 #include "converter/messages.h"
+#include "converter/staged_file.h"
 
 using namespace OpenSP;
 
@@ -57,6 +62,7 @@ void MireloApp::processOption(AppChar option, const AppChar* argument) {
         case 'd': settings_.entityOutputLocation = argument; return;
         case 'l': settings_.dtdLocation = argument; return;
         case 'x': return setOutputOption(argument);
+        case 'f': messagesFile_ = argument; return;
         case libraryOptionX: return ParserApp::processOption('x', argument);
         case 'c': catalogs_.push_back(argument); break;
         case 'D': searchDirectories_.push_back(argument); break;
@@ -66,11 +72,21 @@ void MireloApp::processOption(AppChar option, const AppChar* argument) {
     ParserApp::processOption(option, argument);
 }
 
+// The library has put its own handler of a failed allocation in place by now, and its own message stream.
+int MireloApp::init(int argc, AppChar** argv) {
+    std::set_new_handler(endForLackOfMemory);
+    const int status = ParserApp::init(argc, argv);
+    setMessageStream(new MessageStream{STDERR_FILENO, codingSystem(), host_});
+    return status;
+}
+
 // Before the document is named: with -C, naming it reads catalogs already.
 int MireloApp::processArguments(int argc, AppChar** files) {
+    if (!openMessages()) return EXIT_FAILURE;
     entityManager() =
         makeEntityManager(inputSettings(), *this, internalCharsetIsDocCharset_, protectedFiles_);
-    return ParserApp::processArguments(argc, files);
+    const int status = ParserApp::processArguments(argc, files);
+    return host_.failed() ? EXIT_FAILURE : status;
 }
 
 int MireloApp::processSysid(const StringC& systemId) {
@@ -80,8 +96,9 @@ int MireloApp::processSysid(const StringC& systemId) {
     // The parser's storage adds every input as it opens it, but not the files that take the document and the
     // messages. The library has opened its file of messages by now.
     if (settings_.options.writesFiles()) {
-        for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) protectedFiles_.addDescriptor(descriptor);
-        if (errorFile_) protectedFiles_.addOpened(errorFile_);
+        for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO, messagesDescriptor_}) {
+            protectedFiles_.addDescriptor(descriptor);
+        }
     }
     try {
         const int status = ParserApp::processSysid(systemId);
@@ -114,6 +131,20 @@ void MireloApp::setEncoding(const AppChar* name) {
         encodingRefused_ = true;
     }
     outputCodingSystem_ = encoding_.get();
+}
+
+bool MireloApp::openMessages() {
+    if (!messagesFile_) return true;
+    const int descriptor =
+        ::open(messagesFile_, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, DEFFILEMODE);
+    if (descriptor < 0) {
+        message(openFileErrorMessage(), StringMessageArg{convertInput(messagesFile_)},
+                ErrnoMessageArg{errno});
+        return false;
+    }
+    messagesDescriptor_ = descriptor;
+    setMessageStream(new MessageStream{descriptor, codingSystem(), host_});
+    return true;
 }
 
 void MireloApp::setOutputOption(std::string_view name) {

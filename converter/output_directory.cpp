@@ -80,16 +80,27 @@ FileSlot::Key OutputDirectory::destinationOf(const std::string& path) const {
 std::unique_ptr<StagedFile> OutputDirectory::stage(const std::string& path, const FileSlot::Key& destination,
                                                    Chars xml) const {
     std::unique_ptr<StagedFile> staged = StagedFile::create(path, destination, host_);
-    if (!staged) return staged;
     if (!encodingName_.empty()) staged->file().write(XmlText{}.writeXmlDeclaration(encodingName_).chars());
     staged->file().write(xml);
-    if (!staged->finish()) return nullptr;
+    // The failed write has been reported.
+    if (!staged->finish()) throw FatalProblem{};
     return staged;
 }
 
 void OutputDirectory::commit(const std::vector<StagedFile*>& files) const {
+    const bool replace = options_.overwrite;
     for (const StagedFile* file : files) refuseInput(file->path());
-    for (StagedFile* file : files) file->commit(options_.overwrite, host_);
+    for (const StagedFile* file : files) {
+        if (!file->check(replace, host_)) throw FatalProblem{};
+    }
+    for (const StagedFile* file : files) {
+        if (!file->writeInto(host_)) throw FatalProblem{};
+    }
+    // A signal then takes effect once every file is in place.
+    const AbruptEndsHeld held;
+    for (StagedFile* file : files) {
+        if (!file->moveIntoPlace(replace, host_)) throw FatalProblem{};
+    }
 }
 
 void OutputDirectory::refuseInput(const std::string& path) const {

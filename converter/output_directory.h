@@ -29,13 +29,13 @@ public:
     // The file that writing to `path` would change: where its links lead, dangling ones too.
     FileSlot::Key destinationOf(const std::string& path) const;
 
-    // Writes `xml` under a temporary name beside `destination`, where `path` led when it was prepared. Null
-    // when that fails, which has been reported.
+    // Writes `xml` under a temporary name beside `destination`, where `path` led when it was prepared. A
+    // refusal or a failed write ends the run.
     std::unique_ptr<StagedFile> stage(const std::string& path, const FileSlot::Key& destination,
                                       Chars xml) const;
 
-    // Ends the run, with every file as it was, if any of `files` would replace an input. Otherwise moves
-    // each into place.
+    // Ends the run, with every file as it was, if any of `files` would replace an input, or could not be put
+    // in place as it was staged. Otherwise puts each in place, and ends the run at the first that fails.
     void commit(const std::vector<StagedFile*>& files) const;
 
 private:

@@ -16,7 +16,12 @@ void writeCharRef(OutputCharStream& stream, Char character) {
 }  // namespace
 
 CheckedOutputByteStream::CheckedOutputByteStream(int descriptor, Chars name, Host& host)
-    : descriptor_{descriptor}, name_{name}, host_{host} {
+    : CheckedOutputByteStream{descriptor, host} {
+    name_.emplace(name);
+}
+
+CheckedOutputByteStream::CheckedOutputByteStream(int descriptor, Host& host)
+    : descriptor_{descriptor}, host_{host} {
     ptr_ = buffer_.data();
     end_ = ptr_ + buffer_.size();
 }
@@ -27,7 +32,7 @@ CheckedOutputByteStream::~CheckedOutputByteStream() {
 
 bool CheckedOutputByteStream::close() {
     flush();
-    if (descriptor_ >= 0 && ::close(std::exchange(descriptor_, -1)) != 0) noteError(errno);
+    if (name_ && descriptor_ >= 0 && ::close(std::exchange(descriptor_, -1)) != 0) noteError(errno);
     return !failed_;
 }
 
@@ -49,8 +54,13 @@ void CheckedOutputByteStream::flushBuf(char byte) {
 }
 
 void CheckedOutputByteStream::noteError(int error) {
-    if (!failed_) host_.reportWriteError(name_, error);
+    if (failed_) return;
     failed_ = true;
+    if (name_) {
+        host_.reportWriteError(*name_, error);
+    } else {
+        host_.noteWriteFailure();
+    }
 }
 
 OutputFile::OutputFile(int descriptor, Chars name, LineEnds lineEnds, Host& host)

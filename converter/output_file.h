@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "converter/host.h"
 
@@ -12,6 +13,9 @@ namespace OpenSP {
 class CheckedOutputByteStream final : public OutputByteStream {
 public:
     CheckedOutputByteStream(int descriptor, Chars name, Host& host);
+    // For the messages, whose loss cannot be reported, and is only noted as a failed write. The descriptor is
+    // left open, for what is written as the process exits.
+    CheckedOutputByteStream(int descriptor, Host& host);
     CheckedOutputByteStream(const CheckedOutputByteStream&) = delete;
     ~CheckedOutputByteStream() override;
 
@@ -24,7 +28,7 @@ private:
     void noteError(int error);
 
     int descriptor_;
-    CharString name_;
+    std::optional<CharString> name_;
     Host& host_;
     bool failed_ = false;
     std::array<char, 1 << 16> buffer_;
@@ -49,6 +53,20 @@ public:
 private:
     CheckedOutputByteStream bytes_;
     std::unique_ptr<OutputCharStream> chars_;
+};
+
+namespace detail {
+struct MessageBytes {
+    CheckedOutputByteStream bytes;
+};
+}  // namespace detail
+
+// The run's messages, for the application's reporter, which owns it. The library's own stream would hide a
+// failed write, and a run whose messages are lost would pass for one without any.
+class MessageStream final : private detail::MessageBytes, public EncodeOutputCharStream {
+public:
+    MessageStream(int descriptor, const OutputCodingSystem* coding, Host& host)
+        : MessageBytes{{descriptor, host}}, EncodeOutputCharStream{&bytes, coding} {}
 };
 
 }  // namespace OpenSP

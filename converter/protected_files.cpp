@@ -52,10 +52,6 @@ void ProtectedFiles::addDescriptor(int descriptor) {
     add(FileId::of(descriptor));
 }
 
-void ProtectedFiles::addOpened(const std::string& path) {
-    add(FileId::of(path));
-}
-
 bool ProtectedFiles::includes(const std::string& path) const {
     if (const std::optional<FileId> file = FileId::of(path)) return files_.contains(*file);
     // The folder may have been made since the parser looked.

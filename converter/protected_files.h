@@ -16,8 +16,6 @@ public:
 
     // An input that the parser has opened, or a file that the run writes through a descriptor of its own.
     void addDescriptor(int descriptor);
-    // A file that the library holds open by this name, such as its file of messages.
-    void addOpened(const std::string& path);
     // A name that the parser tried, which would lead it to a file made there later.
     void addMissing(const std::string& path);
     // A catalog that the parser read. It reads the catalogs of a DELEGATE entry only when a public

@@ -69,23 +69,30 @@ XmlOutputEventHandler::XmlOutputEventHandler(const OutputSettings& settings,
 }
 
 XmlOutputEventHandler::~XmlOutputEventHandler() {
-    const bool finished = std::uncaught_exceptions() == 0;
-    if (!finished) entityFiles_.abandon();
-    references_.cutShort();
-    if (finished) out_ << recordEnd;
+    bool failed = std::uncaught_exceptions() > 0;
+    if (failed) entityFiles_.abandon();
+    try {
+        references_.cutShort();
+    } catch (const FatalProblem&) {
+        failed = true;
+        entityFiles_.abandon();
+        references_.cutShort();
+    }
+    if (!failed) out_ << recordEnd;
     document_->write(out_.chars());
-    if (!finished) return;
+    if (failed) {
+        host_.noteFailure();
+        return;
+    }
     // A failed write ends the run, like the other fatal problems, wherever it came: also in the last batch of
     // the document, which no later batch would have checked, and in what is still buffered.
     document_->flush();
-    if (host_.writeFailed()) {
-        entityFiles_.abandon();
-        return;
-    }
     try {
+        if (host_.writeFailed()) throw FatalProblem{};
         entityFiles_.write();
     } catch (const FatalProblem&) {
         host_.noteFailure();
+        entityFiles_.abandon();
     }
 }
 

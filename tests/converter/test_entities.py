@@ -183,14 +183,13 @@ def test_fatal_problem_leaves_the_earlier_outputs_whole(declaration, message):
     assert os.listdir("out") == ["a.xml"] and read("out/a.xml") == "old"
 
 
-def test_file_that_cannot_be_created_ends_the_run_after_the_others_are_written():
+def test_file_that_cannot_be_created_ends_the_run_with_none_written():
     write({"a.sgm": "before&b;", "b/b.sgm": "b", "out/b": ""})
     result = convert("&a;", external(a="a.sgm", b="b/b.sgm"), "no-expand-external", "-d", "out")
     assert (result.returncode, result.stderr) == (
         1, 'mirelo:W: cannot create directory "out/b"\nmirelo:W: cannot open output file "out/b/b.xml"\n'
     )
-    assert result.stdout.endswith("<DOC>&a;</DOC>\n")
-    assert read("out/a.xml") == "before&b;"
+    assert sorted(os.listdir("out")) == ["b"] and read("out/b") == ""
 
 
 @pytest.mark.parametrize("victim, declarations, arguments", [
@@ -373,7 +372,8 @@ def test_a_folder_made_for_one_output_never_gives_another_a_new_end(link, target
     result = mirelo("no-expand-external", "-d", "out", "doc.sgm")
     assert result.returncode == 1
     assert result.stderr.endswith(f'W: cannot open output file "{refused}"\n')
-    assert os.readlink(f"out/{link}") == target and read(f"out/{other}.xml") == "two"
+    # The refusal ends the run, and so the other output is not put in place either.
+    assert os.readlink(f"out/{link}") == target and not Path("out", f"{other}.xml").exists()
 
 
 def deep_folder(length):
