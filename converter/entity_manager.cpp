@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "converter/messages.h"
 
@@ -74,12 +75,8 @@ public:
     // False if `systemId` has been on the way already, which it then reports.
     bool enter(const ParsedSystemId& systemId, Messenger& messenger) const {
         if (systemId.maps.size() == 0 || steps_.insert(stepOf(systemId)).second) return true;
-        ParsedSystemId catalog = systemId;
-        catalog.maps.clear();
-        StringC name;
-        catalog.unparse(manager_.charset(), false, name);
         messenger.message(CatalogMessages::delegateLoop, StringMessageArg{systemId.maps.back().publicId},
-                          StringMessageArg{name});
+                          StringMessageArg{catalogNameOf(systemId)});
         return false;
     }
 
@@ -130,16 +127,33 @@ private:
     std::string catalogOf(const StorageObjectSpec& part) const {
         const std::string type = part.storageManager->type();
         if (type != "OSFILE") return type + ' ' + bytesOf(part.specId) + '\0' + bytesOf(part.baseId);
+        const std::string path = bytesOf(fileOf(part));
+        if (const std::optional<FileId> file = FileId::of(path)) {
+            return std::to_string(file->device) + ':' + std::to_string(file->inode);
+        }
+        return resolvePath(path).string();
+    }
+
+    // The name of the file that a part leads to, as the messages of the file storage name it.
+    StringC fileOf(const StorageObjectSpec& part) const {
         const ProtectedFiles::Examining examining{inputs_};
         NullMessenger quiet;
         StringC found;
         const std::unique_ptr<StorageObject> storage{part.storageManager->makeStorageObject(
             part.specId, part.baseId, part.search, false, quiet, found)};
-        const std::string path = bytesOf(storage ? found : part.specId);
-        if (const std::optional<FileId> file = FileId::of(path)) {
-            return std::to_string(file->device) + ':' + std::to_string(file->inode);
+        return storage ? found : part.specId;
+    }
+
+    // A catalog of one file by that file's name; any other in the library's own notation.
+    StringC catalogNameOf(const ParsedSystemId& systemId) const {
+        if (systemId.size() == 1 && std::string_view{systemId[0].storageManager->type()} == "OSFILE") {
+            return fileOf(systemId[0]);
         }
-        return resolvePath(path).string();
+        ParsedSystemId catalog = systemId;
+        catalog.maps.clear();
+        StringC name;
+        catalog.unparse(manager_.charset(), false, name);
+        return name;
     }
 
     std::string bytesOf(const StringC& text) const {

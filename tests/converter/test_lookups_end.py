@@ -46,7 +46,14 @@ def test_a_cycle_of_catalogs_ends_as_a_lookup_that_finds_nothing(catalogs, links
     result = convert("before&e;after", PUBLIC, words, *arguments, "-d", "out", env=env, timeout=TIMEOUT)
     assert result.returncode == 1
     assert result.stderr.count(LOOP) == 1, result.stderr
+    assert "<OSFILE" not in result.stderr, "the catalog is named by its file"
     assert "<DOC>before" in result.stdout and "after</DOC>" in result.stdout
+
+
+def test_the_loop_names_the_catalog_by_the_file_that_its_name_leads_to():
+    write({"a.cat": delegate("sub/b.cat"), "sub/b.cat": delegate("../a.cat")})
+    result = convert("&e;", PUBLIC, "", "-c", "a.cat", timeout=TIMEOUT)
+    assert result.stderr.endswith(f'{LOOP} "sub/../sub/b.cat"\n')
 
 
 def test_a_catalog_met_again_on_a_way_that_goes_on_is_read_again():
