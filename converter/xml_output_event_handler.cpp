@@ -275,11 +275,15 @@ void XmlOutputEventHandler::inputOpened(InputSource* input) try {
     throw;
 }
 
-void XmlOutputEventHandler::inputClosed(InputSource* input) {
+void XmlOutputEventHandler::inputClosed(InputSource* input) try {
     if (inDtd_) return;
     const Entity* entity = entityOf(*input);
     if (isLeftAsReference(entity)) references_.entityClosed();
     if (isReported(entity)) out_ << "<?inputClosed ?>";
+} catch (const FatalProblem&) {
+    // The parser lets go of an input only once we have returned; the entity's file may have been refused.
+    delete input;
+    throw;
 }
 
 bool XmlOutputEventHandler::isEmptyElement(const ElementType& element) const {
