@@ -1,5 +1,8 @@
 """Small SGML documents, and the converter and xmllint to run on them."""
 
+import errno
+import os
+import time
 from pathlib import Path
 
 from tests.harness import run, run_program
@@ -41,6 +44,17 @@ def mirelo(words, *arguments, **options):
 def convert(content, declarations="", words="", *arguments, **options):
     write({"doc.sgm": document(content, declarations)})
     return mirelo(words, *arguments, "doc.sgm", **options)
+
+
+def writer_of_pipe(process):
+    """The writing end of the fifo p.sgm, once `process` has opened it for reading."""
+    deadline = time.monotonic() + 60
+    while True:
+        try:
+            return os.open("p.sgm", os.O_WRONLY | os.O_NONBLOCK)
+        except OSError as error:
+            assert error.errno == errno.ENXIO and process.poll() is None and time.monotonic() < deadline
+            time.sleep(0.01)
 
 
 def output_of(result):

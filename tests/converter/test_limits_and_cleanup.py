@@ -1,6 +1,5 @@
 """The converter under a small descriptor limit, and what it leaves behind when a run fails or is ended."""
 
-import errno
 import os
 import resource
 import signal
@@ -10,7 +9,7 @@ from pathlib import Path
 
 import pytest
 
-from tests.converter.documents import document, mirelo, write
+from tests.converter.documents import document, mirelo, write, writer_of_pipe
 from tests.harness import BUILD
 
 DEPTH = 60
@@ -50,17 +49,6 @@ def test_deep_nesting_at_a_small_descriptor_limit(limit, words, path_of):
     else:
         assert " ".join(f"t{n}" for n in range(DEPTH + 1)) in result.stdout
     assert staged_files() == []
-
-
-def writer_of_pipe(process):
-    """The writing end of p.sgm, once `process` has opened it for reading."""
-    deadline = time.monotonic() + 60
-    while True:
-        try:
-            return os.open("p.sgm", os.O_WRONLY | os.O_NONBLOCK)
-        except OSError as error:
-            assert error.errno == errno.ENXIO and process.poll() is None and time.monotonic() < deadline
-            time.sleep(0.01)
 
 
 class PipedRun:
