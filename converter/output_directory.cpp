@@ -89,13 +89,20 @@ std::unique_ptr<StagedFile> OutputDirectory::stage(const std::string& path, cons
 
 void OutputDirectory::commit(const std::vector<StagedFile*>& files) const {
     const bool replace = options_.overwrite;
+    const auto checkAll = [&] {
+        for (const StagedFile* file : files) {
+            if (!file->check(replace, host_)) throw FatalProblem{};
+        }
+    };
     for (const StagedFile* file : files) refuseInput(file->path());
-    for (const StagedFile* file : files) {
-        if (!file->check(replace, host_)) throw FatalProblem{};
-    }
+    checkAll();
+    bool wroteInto = false;
     for (const StagedFile* file : files) {
         if (!file->writeInto(host_)) throw FatalProblem{};
+        wroteInto = wroteInto || file->writesInPlace();
     }
+    // A pipe may have kept the run waiting for its reader for as long as that took.
+    if (wroteInto) checkAll();
     // A signal then takes effect once every file is in place.
     const AbruptEndsHeld held;
     for (StagedFile* file : files) {

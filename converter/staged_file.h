@@ -62,6 +62,7 @@ public:
     // What is not a regular file, such as a device, is written to rather than replaced, and cannot be taken
     // back. Does nothing for the other files. A failure is reported.
     bool writeInto(Host& host) const;
+    bool writesInPlace() const { return way_ == Way::writeInto; }
     // Puts the file where the destination was, so that a link which led there leads to it. Without `replace`,
     // an existing destination is left alone. A failure is reported.
     bool moveIntoPlace(bool replace, Host& host);

@@ -202,6 +202,37 @@ def test_an_output_changed_while_the_last_entity_is_read_renames_none_of_the_oth
     assert staged_files() == []
 
 
+def waits_for_a_reader(process):
+    """Whether `process` is held in opening a fifo that no one reads."""
+    return Path(f"/proc/{process.pid}/wchan").read_text() == "wait_for_partner"
+
+
+@pytest.mark.parametrize("name, change", [
+    ("out/c.xml", a_folder),
+    ("out/c.xml", a_link_out),
+], ids=["output made a folder", "output a link out of the output folder"])
+def test_an_output_changed_while_a_pipe_waits_for_its_reader_renames_nothing(name, change):
+    """The pipe is written into before the renames, and can keep the run waiting for as long as it likes."""
+    system_ids = ["a.sgm", "b.sgm", "c.sgm"]
+    write_run("old", system_ids)
+    succeeds(mirelo(KEPT, "-d", "out", "doc.sgm", stdout=subprocess.DEVNULL))
+    os.remove("out/b.xml")
+    os.mkfifo("out/b.xml")
+    write_run("new", system_ids)
+    process = start()
+    deadline = time.monotonic() + 60
+    while not waits_for_a_reader(process):
+        assert process.poll() is None and time.monotonic() < deadline
+        time.sleep(0.01)
+    change(name)
+    before = tree()
+    with open("out/b.xml") as pipe:
+        assert pipe.read() == "new b.sgm"
+    assert outcome(process) == (1, f'mirelo:W: cannot open output file "{name}"\n')
+    assert tree() == before
+    assert staged_files() == []
+
+
 def twice(pid, number, attempt):
     """To the process, then to its group a few microseconds later: more or fewer from one attempt to the next,
     so that the second comes now before the first is taken, now while it is."""
