@@ -94,7 +94,7 @@ int MireloApp::processSysid(const StringC& systemId) {
     if (settings_.options.cdata) options_.eventsWanted.addMarkedSections();
     if (encodingRefused_) return EXIT_FAILURE;
     // The parser's storage adds every input as it opens it, but not the files that take the document and the
-    // messages. The library has opened its file of messages by now.
+    // messages. The file of messages is open by now.
     if (settings_.options.writesFiles()) {
         for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO, messagesDescriptor_}) {
             protectedFiles_.addDescriptor(descriptor);

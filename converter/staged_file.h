@@ -53,7 +53,7 @@ public:
     // Closes the file, and answers whether all of it was written. `file` is gone then.
     bool finish();
 
-    // A commit takes three steps, each over all the files of a run before the next, so that a refusal
+    // A commit takes these steps, each over all the files of a run before the next, so that a refusal
     // leaves every destination as it was, and no signal comes between the renames.
     //
     // Whether the destination is still what the file was staged for, and may still be replaced: without
